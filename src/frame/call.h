@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "dropfile/caller_record.h"
+#include "platform/os.h"
+#include "term/screen_routines.h"
+#include "term/terminal.h"
+
+namespace talvo {
+
+// The frame's own values for one call.
+struct FrameState {
+  bool FrameStarted = false;
+  bool CarrierGone = false;
+  bool FossilMode = false;
+  int IrqNumber = 0;
+  // The command line asked for a local call.
+  bool LocalCommandLine = false;
+  std::string CommandLine;
+  std::string ConfigPath;
+  std::string DropFilePath;
+  std::string BbsName;
+  int32_t LastActivity = 0;
+  int KeyboardTimeout = 0;
+  int LastKeyCode = 0;
+  bool NoLineEnd = false;
+  bool ChatActive = false;
+  ScreenBuffer SavedScreen{};
+  // A run-time error still recorded when the call ends (noted in LINTEL.ERR).
+  int PendingErrorNumber = 0;
+  int PendingErrorLine = 0;
+};
+
+// One caller's call: the caller record, the terminal output, the frame's values and the
+// platform services. Passed by reference to everything that takes part in the call.
+struct Call {
+  Call(Line& line, SysopConsole& console, Clock& clock, Os& operatingSystem)
+      : term(caller, line, console, clock), os(operatingSystem) {}
+  Call(const Call&) = delete;
+  Call& operator=(const Call&) = delete;
+
+  CallerRecord caller;
+  Terminal term;
+  FrameState frame;
+  Os& os;
+
+  int32_t SecondsNow() { return SecondOfDay(term.clock.Now()); }
+};
+
+}  // namespace talvo

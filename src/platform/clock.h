@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace talvo {
+
+// A reading of the local wall clock.
+struct ClockTime {
+  int year = 2000;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+std::string DateText(const ClockTime& t);       // mm-dd-yyyy
+std::string ShortDateText(const ClockTime& t);  // mmddyy
+std::string TimeText(const ClockTime& t);       // hh:mm:ss
+int SecondOfDay(const ClockTime& t);
+int MinuteOfDay(const ClockTime& t);
+
+// All time the door sees comes from here, so tests can run a long call in milliseconds.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual ClockTime Now() = 0;
+  virtual void Sleep(int milliseconds) = 0;
+  // Returns when one of the descriptors is readable or the time is up.
+  virtual void WaitReadable(const std::vector<int>& fds, int milliseconds) = 0;
+};
+
+class SystemClock : public Clock {
+ public:
+  ClockTime Now() override;
+  void Sleep(int milliseconds) override;
+  void WaitReadable(const std::vector<int>& fds, int milliseconds) override;
+};
+
+// A clock that only moves when told to, or when something sleeps or waits on it.
+class FakeClock : public Clock {
+ public:
+  explicit FakeClock(const ClockTime& start);
+  ClockTime Now() override;
+  void Sleep(int milliseconds) override { Advance(milliseconds); }
+  void WaitReadable(const std::vector<int>&, int milliseconds) override { Advance(milliseconds); }
+  void Advance(int64_t milliseconds) { epochMs_ += milliseconds; }
+  void Set(const ClockTime& t);
+
+ private:
+  int64_t epochMs_ = 0;
+};
+
+}  // namespace talvo

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace talvo {
+
+// What the local screen looks like at one moment: 80x25 cells, each the character in the
+// low byte and the PC attribute in the high byte, and the cursor (1-based).
+struct ScreenImage {
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+  std::array<uint16_t, kRows * kColumns> cells{};
+  int cursorRow = 1;
+  int cursorColumn = 1;
+  bool cursorVisible = true;
+};
+
+// The sysop's own terminal: shows the local screen and delivers the local keyboard as PC
+// keys (a plain key is its byte; an extended key is NUL followed by its scan code).
+class SysopConsole {
+ public:
+  virtual ~SysopConsole() = default;
+  virtual void Present(const ScreenImage& image) = 0;
+  // One key without waiting; empty when none is waiting.
+  virtual std::string ReadKey() = 0;
+  virtual void FlushKeyboard() = 0;
+  virtual void Bell() = 0;
+  // Hands the terminal to another program (a shell) and takes it back.
+  virtual void Suspend() = 0;
+  virtual void Resume() = 0;
+  // Descriptor to wait on for keys; -1 when there is none.
+  virtual int PollFd() const = 0;
+};
+
+// No sysop terminal: nothing shown, no keys.
+class NullConsole : public SysopConsole {
+ public:
+  void Present(const ScreenImage&) override {}
+  std::string ReadKey() override { return {}; }
+  void FlushKeyboard() override {}
+  void Bell() override {}
+  void Suspend() override {}
+  void Resume() override {}
+  int PollFd() const override { return -1; }
+};
+
+}  // namespace talvo

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "term/terminal.h"
+
+namespace talvo {
+
+// The wording of a run-time error number ("File not found", ..., "Undefined error").
+std::string ErrorText(int number);
+
+// Shows the error banner locally, appends its line to LINTEL.ERR and ends the program
+// (throws CallEnded with exit code 2).
+[[noreturn]] void ErrorTrap(Terminal& term, int errorNumber, int errorLine);
+
+// Appends one line (CR LF added) to LINTEL.ERR in the current directory.
+void AppendErrorLog(const std::string& line);
+
+}  // namespace talvo
