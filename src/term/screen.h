@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,10 +39,10 @@ class Screen {
   // moves on, wrapping at column 80 and scrolling the window at its bottom.
   void PutCharacter(uint8_t ch);
   void CarriageReturn();
-  void LineFeed();                   // next row, scrolling the window at its bottom
-  void NewLine();                    // carriage return and line feed
-  void ClearWindow();                // blanks in the current colour; cursor to the window's top left
-  void ClearToEndOfLine();           // from the cursor, in the current colour; cursor stays
+  void LineFeed();          // next row, scrolling the window at its bottom
+  void NewLine();           // carriage return and line feed
+  void ClearWindow();       // blanks in the current colour; cursor to the window's top left
+  void ClearToEndOfLine();  // from the cursor, in the current colour; cursor stays
   void ScrollWindowUp();
   void Ring() { bellPending_ = true; }
   // True once for every bell rung since the last call.
@@ -73,9 +74,40 @@ class ConsoleDevice {
   void Write(Screen& screen, std::string_view bytes);
 
  private:
-  // implementation's parse state
-  int state_ = 0;
-  std::string parameters_;
+  enum class State { kGround, kEscape, kEscapeIntermediate, kCsi, kCsiIgnore };
+  // Outside input decides what arrives here, so a sequence holds a bounded number of
+  // parameters of bounded size; anything longer is dropped as malformed.
+  static constexpr int kMaxParameters = 16;
+  static constexpr int kMaxParameterValue = 9999;
+  static constexpr int kAbsent = -1;
+
+  void Step(Screen& screen, uint8_t byte);
+  void Ground(Screen& screen, uint8_t byte);
+  // Each returns false when the byte does not belong to the sequence and is input of its own.
+  bool Escape(uint8_t byte);
+  bool CsiParameter(uint8_t byte);
+  void Dispatch(Screen& screen, uint8_t final);
+  // The parameter at index, or fallback when it was left out.
+  int Parameter(int index, int fallback) const;
+  // A count or coordinate: left out or 0 both mean 1.
+  int Count(int index) const;
+
+  void CSI_CUP(Screen& screen);
+  void CSI_CUU(Screen& screen);
+  void CSI_CUD(Screen& screen);
+  void CSI_CUF(Screen& screen);
+  void CSI_CUB(Screen& screen);
+  void CSI_ED(Screen& screen);
+  void CSI_EL(Screen& screen);
+  void CSI_SGR(Screen& screen);
+  void CSI_SCP(const Screen& screen);
+  void CSI_RCP(Screen& screen);
+
+  State state_ = State::kGround;
+  std::array<int, kMaxParameters> parameters_{};
+  int parameterCount_ = 0;
+  int savedRow_ = 1;
+  int savedColumn_ = 1;
 };
 
 // BASIC-style local printing straight onto the screen, without the ANSI driver: bytes 28-31

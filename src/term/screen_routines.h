@@ -15,8 +15,8 @@ ScreenBuffer SaveScreen(const Screen& screen);
 
 // Draws text in 8x8 block letters of the fill character (219 when fill is empty), top left
 // at (row, column); cells of 0 bits stay as they are; characters 128 and up draw nothing.
-void BigText(Screen& screen, const std::string& text, const std::string& fill, int row,
-             int column, uint8_t attribute);
+void BigText(Screen& screen, const std::string& text, const std::string& fill, int row, int column,
+             uint8_t attribute);
 
 // Foreground 0-31 (16 and up blink) and background to an attribute byte, and back.
 uint8_t PackAttr(int foreground, int background);
