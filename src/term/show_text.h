@@ -21,14 +21,47 @@ struct TextStyle {
 
   TextStyle() = default;
   explicit TextStyle(int foreground) : fg(foreground) {}
-  TextStyle Bg(int b) const { TextStyle s = *this; s.bg = b; return s; }
-  TextStyle Blink() const { TextStyle s = *this; s.blink = 1; return s; }
-  TextStyle Bell() const { TextStyle s = *this; s.beep = 1; return s; }
-  TextStyle At(int r, int c) const { TextStyle s = *this; s.row = r; s.col = c; return s; }
-  TextStyle Nl() const { TextStyle s = *this; s.newLine = 1; return s; }
-  TextStyle Ctr() const { TextStyle s = *this; s.centre = 1; return s; }
-  TextStyle Mk() const { TextStyle s = *this; s.markup = 1; return s; }
-  TextStyle Case(int c) const { TextStyle s = *this; s.textCase = c; return s; }
+  TextStyle Bg(int b) const {
+    TextStyle s = *this;
+    s.bg = b;
+    return s;
+  }
+  TextStyle Blink() const {
+    TextStyle s = *this;
+    s.blink = 1;
+    return s;
+  }
+  TextStyle Bell() const {
+    TextStyle s = *this;
+    s.beep = 1;
+    return s;
+  }
+  TextStyle At(int r, int c) const {
+    TextStyle s = *this;
+    s.row = r;
+    s.col = c;
+    return s;
+  }
+  TextStyle Nl() const {
+    TextStyle s = *this;
+    s.newLine = 1;
+    return s;
+  }
+  TextStyle Ctr() const {
+    TextStyle s = *this;
+    s.centre = 1;
+    return s;
+  }
+  TextStyle Mk() const {
+    TextStyle s = *this;
+    s.markup = 1;
+    return s;
+  }
+  TextStyle Case(int c) const {
+    TextStyle s = *this;
+    s.textCase = c;
+    return s;
+  }
 };
 
 // Shows a text to the caller and on the local screen at the tracked cursor, with colour
