@@ -45,9 +45,13 @@ std::string TimeText(const ClockTime& t) {
   return TwoDigits(t.hour) + ":" + TwoDigits(t.minute) + ":" + TwoDigits(t.second);
 }
 
-int SecondOfDay(const ClockTime& t) { return t.hour * 3600 + t.minute * 60 + t.second; }
+int SecondOfDay(const ClockTime& t) {
+  return t.hour * 3600 + t.minute * 60 + t.second;
+}
 
-int MinuteOfDay(const ClockTime& t) { return t.hour * 60 + t.minute; }
+int MinuteOfDay(const ClockTime& t) {
+  return t.hour * 60 + t.minute;
+}
 
 ClockTime SystemClock::Now() {
   const auto now = std::chrono::system_clock::now();
@@ -60,20 +64,25 @@ ClockTime SystemClock::Now() {
 }
 
 void SystemClock::Sleep(int milliseconds) {
-  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+  if (milliseconds > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void SystemClock::WaitReadable(const std::vector<int>& fds, int milliseconds) {
   std::vector<pollfd> polled;
   for (int fd : fds) {
-    if (fd >= 0) polled.push_back(pollfd{fd, POLLIN, 0});
+    if (fd >= 0)
+      polled.push_back(pollfd{fd, POLLIN, 0});
   }
-  if (milliseconds < 0) milliseconds = 0;
+  if (milliseconds < 0)
+    milliseconds = 0;
   // A signal (resize, hang-up) ends the wait early; the caller's next pass sees its effect.
   poll(polled.data(), polled.size(), milliseconds);
 }
 
-FakeClock::FakeClock(const ClockTime& start) { Set(start); }
+FakeClock::FakeClock(const ClockTime& start) {
+  Set(start);
+}
 
 void FakeClock::Set(const ClockTime& t) {
   std::tm tm{};
