@@ -1,7 +1,9 @@
 #pragma once
 
+#include <ctime>
 #include <deque>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/clock.h"
@@ -11,12 +13,57 @@
 
 namespace talvo::testing {
 
+// t moved on by a number of seconds (the fake clock's dates are UTC).
+inline ClockTime AddSeconds(const ClockTime& t, int seconds) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  const std::time_t moved = timegm(&tm) + seconds;
+  gmtime_r(&moved, &tm);
+  return ClockTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,   tm.tm_hour,
+                   tm.tm_min,         tm.tm_sec,     t.millisecond};
+}
+
+inline bool NotBefore(const ClockTime& a, const ClockTime& b) {
+  return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second, a.millisecond) >=
+         std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second, b.millisecond);
+}
+
+// Input that becomes available only once the clock has reached its time.
+template <typename Item>
+class TimedQueue {
+ public:
+  void Add(const ClockTime& due, const Item& item) { items_.push_back({due, item}); }
+  // Moves what is due by now to the end of ready, keeping the order.
+  void Release(Clock* clock, std::deque<Item>& ready) {
+    if (!clock)
+      return;
+    const ClockTime now = clock->Now();
+    while (!items_.empty() && NotBefore(now, items_.front().first)) {
+      ready.push_back(items_.front().second);
+      items_.pop_front();
+    }
+  }
+
+ private:
+  std::deque<std::pair<ClockTime, Item>> items_;
+};
+
 // A caller's line driven by the test: bytes queued to arrive, bytes sent recorded.
 class FakeLine : public Line {
  public:
-  bool CharWaiting() override { return !incoming.empty(); }
+  bool CharWaiting() override {
+    later.Release(clock, incoming);
+    return !incoming.empty();
+  }
   int ReadChar() override {
-    if (incoming.empty()) return 0;
+    later.Release(clock, incoming);
+    if (incoming.empty())
+      return 0;
     const unsigned char c = static_cast<unsigned char>(incoming.front());
     incoming.pop_front();
     return c;
@@ -28,8 +75,16 @@ class FakeLine : public Line {
   void ClosePort() override { closed = true; }
   int PollFd() const override { return -1; }
 
-  void Type(const std::string& bytes) { incoming.insert(incoming.end(), bytes.begin(), bytes.end()); }
+  void Type(const std::string& bytes) {
+    incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+  }
+  // Bytes that arrive once the clock (set by the fixture) reaches due.
+  void TypeAt(const ClockTime& due, const std::string& bytes) {
+    for (char c : bytes) later.Add(due, c);
+  }
 
+  Clock* clock = nullptr;
+  TimedQueue<char> later;
   std::deque<char> incoming;
   std::string sent;
   bool carrierLost = false;
@@ -41,11 +96,15 @@ class FakeLine : public Line {
 class FakeConsole : public SysopConsole {
  public:
   void Present(const ScreenImage& image) override {
+    if (presents == 0 || image.cells != shown.cells)
+      history.push_back(image);
     shown = image;
     ++presents;
   }
   std::string ReadKey() override {
-    if (keys.empty()) return {};
+    later.Release(clock, keys);
+    if (keys.empty())
+      return {};
     std::string key = keys.front();
     keys.pop_front();
     return key;
@@ -61,10 +120,38 @@ class FakeConsole : public SysopConsole {
     for (char c : text) keys.push_back(std::string(1, c));
   }
   // Queues an extended key (NUL + scan code).
-  void Extended(int scanCode) { keys.push_back(std::string(1, '\0') + static_cast<char>(scanCode)); }
+  void Extended(int scanCode) {
+    keys.push_back(std::string(1, '\0') + static_cast<char>(scanCode));
+  }
+  // Plain keys typed once the clock (set by the fixture) reaches due.
+  void TypeAt(const ClockTime& due, const std::string& text) {
+    for (char c : text) later.Add(due, std::string(1, c));
+  }
+  // An extended key pressed once the clock reaches due.
+  void ExtendedAt(const ClockTime& due, int scanCode) {
+    later.Add(due, std::string(1, '\0') + static_cast<char>(scanCode));
+  }
 
+  // Whether some presented screen had text on one of its rows.
+  bool EverShowed(const std::string& text) const {
+    for (const ScreenImage& image : history) {
+      for (int row = 0; row < ScreenImage::kRows; ++row) {
+        std::string line;
+        for (int column = 0; column < ScreenImage::kColumns; ++column)
+          line += static_cast<char>(image.cells[row * ScreenImage::kColumns + column] & 0xFF);
+        if (line.find(text) != std::string::npos)
+          return true;
+      }
+    }
+    return false;
+  }
+
+  Clock* clock = nullptr;
+  TimedQueue<std::string> later;
   std::deque<std::string> keys;
   ScreenImage shown;
+  // Every presented screen that differed from the one before it.
+  std::vector<ScreenImage> history;
   int presents = 0;
   int bells = 0;
   int suspends = 0;

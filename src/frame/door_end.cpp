@@ -1,0 +1,129 @@
+#include "frame/door_end.h"
+
+#include <algorithm>
+
+#include "frame/drop_file_writeback.h"
+#include "frame/frame_text.h"
+#include "platform/call_end.h"
+#include "term/error_trap.h"
+#include "term/show_text.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr int kLogoffExitCode = 62;
+constexpr int kLogoffExitCodeCallinfoUserinfo = 1;
+constexpr size_t kLongestGoodbye = 78;
+
+void SayReturningToDos(Screen& screen) {
+  screen.SetColour(7, 0);
+  screen.NewLine();
+  PrintDirect(screen, "Returning you to DOS");
+  screen.NewLine();
+}
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The blanks that centre a text on a terminal that cannot be told where to write.
+std::string CentringPad(const std::string& text) {
+  const size_t shown = std::min(text.size(), kLongestGoodbye);
+  return std::string((80 - shown) / 2, ' ');
+}
+
+void SayGoodbye(Call& call) {
+  Terminal& term = call.term;
+  const bool ansi = call.caller.AnsiOn;
+  const std::string& title = term.ProgramTitle;
+  const std::string bbsName = Trimmed(call.frame.BbsName);
+
+  NewLines(term, 1);
+  const std::string thanks = "Thank you for using ^" + title + "^";
+  if (ansi) {
+    ShowText(term, thanks, TextStyle(14).Nl().Ctr().Mk());
+  } else {
+    ShowText(term, CentringPad("Thank you for using " + title) + thanks, TextStyle(14).Nl().Mk());
+  }
+
+  NewLines(term, 1);
+  const std::string wait = "Please wait while |" + bbsName + "| reloads.";
+  if (ansi) {
+    ShowText(term, wait, TextStyle(11).Ctr().Mk());
+  } else {
+    ShowText(term, CentringPad("Please wait while " + bbsName + " RELOADS.") + wait,
+             TextStyle(11).Mk());
+  }
+  ShowText(term, " ", TextStyle(15).Nl());
+}
+
+// The modem goes on-hook and off again, so the line stays busy until the BBS resets it.
+void HangUp(Call& call) {
+  Line& line = call.term.line;
+  Delay(call.term, 2);
+  line.SetDtr(false);
+  Delay(call.term, 2);
+  line.SetDtr(true);
+  Delay(call.term, 2);
+  line.SendString("ATH1\r\n");
+  Delay(call.term, 2);
+}
+
+int LogOff(Call& call) {
+  const CallerRecord& caller = call.caller;
+  const bool callinfoOrUserinfo =
+      caller.DropFileType == kCallinfoBbs || caller.DropFileType == kUserinfoDat;
+  NewLines(call.term, 1);
+  ShowText(call.term, "Minutes Used:" + SignedNumber(caller.MinutesUsed), TextStyle(11).Nl());
+  NewLines(call.term, 1);
+  ShowText(call.term, "Thanks for calling, " + caller.FirstName + "!", TextStyle(10).Nl());
+  if (!caller.LocalMode)
+    HangUp(call);
+  return callinfoOrUserinfo ? kLogoffExitCodeCallinfoUserinfo : kLogoffExitCode;
+}
+
+// Numbers in the error file have a blank on either side (a minus sign takes the first).
+std::string LogNumber(int n) {
+  return SignedNumber(n) + " ";
+}
+
+void NoteRecordedError(Call& call) {
+  const FrameState& frame = call.frame;
+  if (frame.PendingErrorNumber == 0)
+    return;
+  const ClockTime now = call.term.clock.Now();
+  AppendErrorLog("Lintel: ERROR # " + LogNumber(frame.PendingErrorNumber) + " AT LINE " +
+                 LogNumber(frame.PendingErrorLine) + " ON " + DateText(now) + " AT " +
+                 TimeText(now));
+}
+
+}  // namespace
+
+void DoorEnd(Call& call, const std::string& mode) {
+  CallerRecord& caller = call.caller;
+  const std::string upperMode = UpperCase(mode);
+  int exitCode = 0;
+
+  if (call.frame.LocalCommandLine) {
+    SayReturningToDos(call.term.screen);
+  } else {
+    if (upperMode == "Y")
+      SayGoodbye(call);
+    if (upperMode == "G")
+      caller.LogoffRequested = true;
+    WriteBackDropFile(call);
+  }
+  if (caller.LogoffRequested)
+    exitCode = LogOff(call);
+  NoteRecordedError(call);
+  if (!caller.LocalMode)
+    call.term.line.ClosePort();
+  Present(call.term);
+  throw CallEnded{exitCode};
+}
+
+}  // namespace talvo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace talvo {
+
+// A number as the door has always printed them: a blank in the place of a plus sign.
+inline std::string SignedNumber(int n) {
+  return (n < 0 ? "" : " ") + std::to_string(n);
+}
+
+inline std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace talvo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "frame/call.h"
+
+namespace talvo {
+
+// An idle remote line is closed and opened again twice in a stretch of idleness (50-55 and
+// 110-115 seconds), in case the port stopped delivering what it receives.
+bool IsPortRefreshDue(const CallerRecord& caller, int32_t idleSeconds);
+
+// Closes the caller's line and opens it again as at start-up.
+void RefreshPort(Call& call);
+
+}  // namespace talvo

@@ -1,0 +1,53 @@
+#include "frame/door_end.h"
+#include "frame/door_start.h"
+#include "frame/elapsed.h"
+#include "frame/frame_text.h"
+#include "frame/port_refresh.h"
+#include "term/show_text.h"
+
+namespace talvo {
+
+namespace {
+
+constexpr int kShortestKeyboardTimeout = 60;
+constexpr int kDefaultKeyboardTimeout = 300;
+constexpr int kFewestMinutesLeft = 2;
+
+[[noreturn]] void EndForInactivity(Call& call) {
+  const int limit = call.frame.KeyboardTimeout;
+  const std::string minutes =
+      SignedNumber(limit / 60) + "." + std::to_string(limit % 60 * 100 / 60);
+  NewLines(call.term, 2);
+  ShowText(call.term, "Keyboard timeout after" + minutes + " minutes . . .",
+           TextStyle(12).Bell().Nl().Ctr());
+  Delay(call.term, 3);
+  DoorEnd(call, "Y");
+}
+
+[[noreturn]] void EndForTimeLimit(Call& call) {
+  NewLines(call.term, 1);
+  ShowText(call.term, "Sorry, but your time has expired!", TextStyle(12).Bell().Nl().Ctr());
+  DoorEnd(call, "Y");
+}
+
+}  // namespace
+
+void TimeCheck(Call& call) {
+  FrameState& frame = call.frame;
+  if (frame.LastActivity < 1)
+    frame.LastActivity = call.SecondsNow();
+  const int32_t idle = SecondsSince(frame.LastActivity, call.SecondsNow());
+  if (frame.KeyboardTimeout < kShortestKeyboardTimeout)
+    frame.KeyboardTimeout = kDefaultKeyboardTimeout;
+
+  if (idle > frame.KeyboardTimeout)
+    EndForInactivity(call);
+  if (call.caller.TimeLeft < kFewestMinutesLeft)
+    EndForTimeLimit(call);
+
+  call.term.screen.Locate(call.term.CursorRow, call.term.CursorColumn);
+  if (IsPortRefreshDue(call.caller, idle))
+    RefreshPort(call);
+}
+
+}  // namespace talvo

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/door_start.h"
+#include "frame/get_input.h"
+#include "frame/port_refresh.h"
+#include "support/call_end_helpers.h"
+#include "support/call_fixture.h"
+
+namespace talvo::testing {
+namespace {
+
+constexpr int kNoon = 12 * 3600;
+
+int CentredColumn(const std::string& text) {
+  return (80 - static_cast<int>(text.size())) / 2;
+}
+
+class TimeCheckTest : public ::testing::Test, public CallFixture {
+ protected:
+  TimeCheckTest() { StartLocalCall(); }
+
+  // Whether TimeCheck ends the call after this many idle seconds.
+  bool EndsAfterIdle(int idleSeconds) {
+    call.frame.LastActivity = call.SecondsNow() - idleSeconds;
+    try {
+      TimeCheck(call);
+    } catch (const CallEnded&) {
+      return true;
+    }
+    return false;
+  }
+
+  // The 1-based column at which text stands on the local screen, 0 when it is not there.
+  int ColumnOf(const std::string& text) const {
+    for (int row = 1; row <= 25; ++row) {
+      const size_t at = call.term.screen.RowText(row).find(text);
+      if (at != std::string::npos)
+        return static_cast<int>(at) + 1;
+    }
+    return 0;
+  }
+};
+
+TEST_F(TimeCheckTest, TheIdleLimitIsPassedOnlyAfterMoreThanItsSeconds) {
+  struct Case {
+    int keyboardTimeout;
+    int idle;
+    bool ends;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {0, 300, false, ""},
+      {0, 301, true, "Keyboard timeout after 5.0 minutes . . ."},
+      {59, 301, true, "Keyboard timeout after 5.0 minutes . . ."},
+      {90, 90, false, ""},
+      {90, 91, true, "Keyboard timeout after 1.50 minutes . . ."},
+  };
+  for (const Case& c : cases) {
+    call.frame.KeyboardTimeout = c.keyboardTimeout;
+    EXPECT_EQ(EndsAfterIdle(c.idle), c.ends) << c.keyboardTimeout << " " << c.idle;
+    if (c.ends) {
+      EXPECT_EQ(ColumnOf(c.message), CentredColumn(c.message)) << c.message;
+    }
+  }
+}
+
+TEST_F(TimeCheckTest, IdlenessIsMeasuredAcrossMidnight) {
+  clock.Set(ClockTime{2026, 6, 16, 0, 2, 0, 0});
+  call.frame.LastActivity = 86400 - 100;  // 23:58:20, 220 seconds ago
+  EXPECT_NO_THROW(TimeCheck(call));
+  call.frame.LastActivity = 86400 - 200;  // 320 seconds ago
+  EXPECT_THROW(TimeCheck(call), CallEnded);
+}
+
+TEST_F(TimeCheckTest, TheCallEndsWhenFewerThanTwoMinutesAreLeft) {
+  call.caller.TimeLeft = 2;
+  EXPECT_NO_THROW(TimeCheck(call));
+  call.caller.TimeLeft = 1;
+  EXPECT_EQ(EndingCode([&] { TimeCheck(call); }), 0);
+  EXPECT_EQ(ColumnOf("Sorry, but your time has expired!"), 23);
+}
+
+TEST_F(TimeCheckTest, TheCallerHearsTheBellWithTheTimeoutMessage) {
+  call.caller.LocalMode = false;
+  call.caller.BaudRate = "2400";
+  EXPECT_TRUE(EndsAfterIdle(301));
+  EXPECT_NE(line.sent.find("Keyboard timeout after 5.0 minutes . . .\x1b[0m\a"), std::string::npos);
+}
+
+// While waiting for input only accepted characters and local keys count as activity: the
+// call ends 301 idle seconds after the last of them, plus the 3-second pause of the message.
+TEST_F(TimeCheckTest, WaitingInputEndsAfter301IdleSecondsCountingOnlyRealKeys) {
+  struct Case {
+    const char* what;
+    void (*type)(CallFixture&);
+    int endsAt;
+  };
+  const std::vector<Case> cases = {
+      {"nothing typed", [](CallFixture&) {}, 304},
+      {"caller backspaces only",
+       [](CallFixture& f) {
+         for (int s = 60; s <= 290; s += 60) f.line.TypeAt(After(s), "\b");
+       },
+       304},
+      {"caller types a character", [](CallFixture& f) { f.line.TypeAt(After(100), "x"); }, 404},
+      {"sysop presses F1", [](CallFixture& f) { f.console.ExtendedAt(After(100), 0x3B); }, 404},
+  };
+  for (const Case& c : cases) {
+    CallFixture fixture;
+    fixture.StartLocalCall();
+    fixture.call.caller.LocalMode = false;
+    fixture.call.caller.BaudRate = "2400";
+    c.type(fixture);
+    EXPECT_EQ(EndingCode([&] { ReadAnswer(fixture.call); }), 0) << c.what;
+    EXPECT_EQ(SecondOfDay(fixture.clock.Now()), kNoon + c.endsAt) << c.what;
+  }
+}
+
+TEST_F(TimeCheckTest, OnlyAnIdleRemoteLineIsRefreshedInItsTwoWindows) {
+  CallerRecord remote;
+  remote.BaudRate = "2400";
+  for (int idle : {49, 56, 109, 116}) EXPECT_FALSE(IsPortRefreshDue(remote, idle)) << idle;
+  for (int idle : {50, 55, 110, 115}) EXPECT_TRUE(IsPortRefreshDue(remote, idle)) << idle;
+  EXPECT_FALSE(IsPortRefreshDue(call.caller, 50));
+}
+
+}  // namespace
+}  // namespace talvo::testing
