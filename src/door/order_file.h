@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "door/door_state.h"
+
+namespace talvo {
+
+// The name of the order file in the door's directory.
+constexpr char kOrderFileName[] = "ORDER.DAT";
+
+// The price of a plan, "$30.00" to "$185.00"; empty for years or a region outside the table.
+std::string PlanPrice(int years, int region);
+
+// One ORDER.DAT record as bytes: a blank separator line, the address, then the prize-claim
+// note or the card and price lines, each line ended with CR LF.
+std::string OrderRecord(const DoorState& state);
+
+// Appends bytes to a file as one whole piece under an exclusive lock, creating the file
+// readable by its owner only. Failures raise a RunTimeError.
+void AppendRecord(const std::string& path, const std::string& bytes);
+
+// Appends the order or prize claim to ORDER.DAT.
+void WriteOrder(const DoorState& state);
+
+}  // namespace talvo

@@ -1,0 +1,41 @@
+#include "door/run_door.h"
+
+#include <utility>
+
+#include "door/prize_draw.h"
+#include "door/screens.h"
+#include "frame/door_start.h"
+#include "frame/press_enter.h"
+#include "platform/call_end.h"
+#include "term/error_trap.h"
+#include "term/show_text.h"
+
+namespace talvo {
+
+void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource random) {
+  call.term.ProgramTitle = "Talvo";
+  call.term.ProgramShortName = "Talvo";
+  call.term.ProgramVersion = " Ver 5.4";
+  DoorStart(call, args);
+  // AttemptLimitText stays empty: a local call reads no configuration file.
+  Door door(call, std::move(random));
+  try {
+    DetectAnsi(call);
+    ClearScreen(call.term);
+    // Callers over the daily attempt limit are to go from here straight to the menu; until
+    // the limit is kept, every caller plays the draw.
+    ShowWelcome(call);
+    ClearScreen(call.term);
+    ShowTitle(call);
+    PressEnter(call);
+    PrizeDraw(door);
+  } catch (const RunTimeError& error) {
+    DoorErrorHandler(call, error.number, error.line);
+  }
+}
+
+void DoorErrorHandler(Call& call, int errorNumber, int errorLine) {
+  ErrorTrap(call.term, errorNumber, errorLine);
+}
+
+}  // namespace talvo
