@@ -19,8 +19,6 @@ constexpr int kSpinTurns = 75;
 constexpr int kSpinRow = 4;
 constexpr int kFirstDigitColumn = 37;
 constexpr int kSecondDigitColumn = 38;
-// On the local screen: left, blank, left, left, so the next digit lands on the last one.
-constexpr char kLocalDigitErase[] = "\x1D \x1D\x1D";
 
 std::string AskPick(Call& call) {
   std::string pick;
@@ -70,11 +68,11 @@ std::string SpinDigit(Door& door, int column) {
       continue;
     }
     ShowText(term, digit, TextStyle(15).At(kSpinRow, column));
-    if (turn < kSpinTurns) {
+    // The local console takes the backspace as the caller's terminal does, back onto the
+    // digit, so no further local erase is needed: one would blank the column before it,
+    // where the first digit stands.
+    if (turn < kSpinTurns)
       ShowText(term, "\x08", TextStyle(11));
-      if (term.caller.ScreenOn)
-        PrintDirect(term.screen, kLocalDigitErase);
-    }
   }
   return digit;
 }

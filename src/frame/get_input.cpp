@@ -143,18 +143,8 @@ void GetInput(Call& call, const InputRequest& request) {
 }
 
 void ReadAnswer(Call& call) {
-  InputRequest request;
-  request.maxLength = 0;
-  request.timeout = 0;
-  request.echoColour = 12;
-  request.echoBackground = 0;
-  request.stopAtMax = 1;
-  request.promptColour = 0;
-  request.promptBackground = 0;
-  request.promptRow = 0;
-  request.promptColumn = 0;
-  request.echo = 1;
-  GetInput(call, request);
+  // The request's defaults are the standard read.
+  GetInput(call, InputRequest{});
 }
 
 }  // namespace talvo

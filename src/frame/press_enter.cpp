@@ -31,16 +31,12 @@ void PressEnter(Call& call) {
   }
 
   call.frame.NoLineEnd = true;
+  // Up to 80 characters taken silently, a bell past them, until ENTER.
   InputRequest request;
   request.maxLength = 80;
-  request.timeout = 0;
   request.echoColour = 0;
-  request.echoBackground = 0;
   request.stopAtMax = 0;
   request.promptColour = 11;
-  request.promptBackground = 0;
-  request.promptRow = 0;
-  request.promptColumn = 0;
   request.echo = 0;
   GetInput(call, request);
 

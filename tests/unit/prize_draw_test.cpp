@@ -8,6 +8,7 @@
 
 #include "door/draw_source.h"
 #include "support/door_support.h"
+#include "term/show_text.h"
 
 namespace talvo::testing {
 namespace {
@@ -40,6 +41,14 @@ TEST_F(SpinDigitTest, WithoutAnsiEachDigitIsBackspacedOverExceptTheLast) {
   expected += "5";
   EXPECT_EQ(line.sent, expected);
   EXPECT_EQ(call.term.screen.CharAt(4, 37), '5');
+}
+
+TEST_F(SpinDigitTest, WithoutAnsiTheLocalScreenKeepsBothDigits) {
+  Door twoDigits{call, DigitSequence(TwoSpins(3, 5))};
+  ShowText(call.term, "Let's see if we can spin a winner > ", TextStyle(13).At(4, 1));
+  SpinDigit(twoDigits, 37);
+  SpinDigit(twoDigits, 38);
+  EXPECT_EQ(call.term.screen.RowText(4).substr(0, 38), "Let's see if we can spin a winner > 35");
 }
 
 TEST_F(SpinDigitTest, WithAnsiEachDigitIsPlacedAtRowFourInLightCyan) {
