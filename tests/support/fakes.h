@@ -4,6 +4,7 @@
 #include <deque>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/clock.h"
@@ -56,6 +57,12 @@ class TimedQueue {
 // A caller's line driven by the test: bytes queued to arrive, bytes sent recorded.
 class FakeLine : public Line {
  public:
+  int OpenPort(int port, int irq, bool fossil) override {
+    opens.push_back({port, irq, fossil});
+    return answer;
+  }
+  bool HasModemLines() const override { return modemLines; }
+  bool TakeCarrierEvent() override { return std::exchange(carrierEvent, false); }
   bool CharWaiting() override {
     later.Release(clock, incoming);
     return !incoming.empty();
@@ -83,6 +90,15 @@ class FakeLine : public Line {
     for (char c : bytes) later.Add(due, c);
   }
 
+  struct Open {
+    int port;
+    int irq;
+    bool fossil;
+  };
+  std::vector<Open> opens;
+  int answer = kFossilSignature;
+  bool modemLines = false;
+  bool carrierEvent = false;
   Clock* clock = nullptr;
   TimedQueue<char> later;
   std::deque<char> incoming;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace talvo {
+
+// The lines of a DOS text file's bytes: a line ends at CR LF, LF alone or CR alone, and a
+// Ctrl-Z ends the file. At most maxLines lines; the table is padded with empty lines up to
+// maxLines, so a line beyond the end of the file is empty.
+std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines);
+
+// The text without blanks at either end.
+std::string TrimBlanks(const std::string& text);
+
+// Lines joined, each ended by CR LF.
+std::string DosText(const std::vector<std::string>& lines);
+
+}  // namespace talvo
