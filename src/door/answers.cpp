@@ -47,13 +47,6 @@ std::string UpperCased(std::string text) {
   return text;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 double LeadingNumber(const std::string& text) {
   size_t at = text.find_first_not_of(' ');
   if (at == std::string::npos)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dropfile/text_file.h"
 #include "frame/call.h"
 #include "term/show_text.h"
 
@@ -12,9 +13,6 @@ std::string Ask(Call& call, const std::string& question, const TextStyle& style)
 
 // Letters a-z become A-Z; every other byte stays.
 std::string UpperCased(std::string text);
-
-// Blanks removed at both ends.
-std::string TrimBlanks(const std::string& text);
 
 // The number a text begins with, after leading blanks: sign, digits, fraction and exponent
 // as far as they go; 0 when it does not begin with a number.

@@ -52,6 +52,44 @@ struct CallerRecord {
   int16_t TimeAdjust = 0;
   int16_t UserRecordNumber = 0;
 
+  // Kept only so that the writer can put them back as the BBS wrote them.
+  std::string ComPortText;
+  std::string SpeedLine;
+  int16_t Parity = 0;
+  std::string UserCity;
+  std::string HomePhone;
+  std::string DataPhone;
+  std::string UserPassword;
+  std::string SecondsLeftText;
+  std::string GraphicsText;
+  int16_t PageLength = 0;
+  std::string ExpertMode;
+  std::string ConferencesJoined;
+  std::string ConferenceExited;
+  std::string ExpirationDate;
+  std::string DefaultProtocol;
+  int32_t DailyDownloadK = 0;
+  int32_t MaxDailyDownloadK = 0;
+  std::string BirthDate;
+  std::string MainDirPath;
+  std::string GenDirPath;
+  std::string SysopNameLine;
+  std::string UserAlias;
+  std::string EventTime;
+  std::string AnsiNgText;
+  std::string RecordLockText;
+  int16_t DefaultColor = 0;
+  int16_t TimeCredits = 0;
+  std::string LastScanDate;
+  std::string LastCallTime;
+  int32_t MaxDailyFiles = 0;
+  int32_t FilesToday = 0;
+  int32_t UploadK = 0;
+  int32_t DownloadK = 0;
+  std::string UserComment;
+  int16_t DoorsOpened = 0;
+  int32_t MessagesLeft = 0;
+
   // From the configuration file; TRIBBS.SYS overwrites them.
   std::string SysopName;
   std::string SysopFirstName;

@@ -13,6 +13,10 @@ std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines);
 // The text without blanks at either end.
 std::string TrimBlanks(const std::string& text);
 
+// The text with the letters a-z in upper case; every other byte, CP437 letters included,
+// stays as it is.
+std::string UpperCaseLetters(std::string text);
+
 // Lines joined, each ended by CR LF.
 std::string DosText(const std::vector<std::string>& lines);
 

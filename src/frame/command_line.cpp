@@ -1,16 +1,11 @@
 #include "frame/command_line.h"
 
-#include <cmath>
-#include <cstdint>
-
+#include "dropfile/number_conversion.h"
 #include "frame/frame_text.h"
-#include "platform/call_end.h"
 
 namespace talvo {
 
 namespace {
-
-constexpr int kOverflowError = 6;
 
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -19,43 +14,7 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
 }  // namespace
-
-int NumericValue(const std::string& text) {
-  size_t at = text.find_first_not_of(' ');
-  if (at == std::string::npos)
-    return 0;
-  bool negative = false;
-  if (text[at] == '+' || text[at] == '-') {
-    negative = text[at] == '-';
-    ++at;
-  }
-  double value = 0;
-  double scale = 0;  // 0 before the decimal point, then the weight of the next digit
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '.' && scale == 0) {
-      scale = 0.1;
-    } else if (IsDigit(c) && scale == 0) {
-      value = value * 10 + (c - '0');
-    } else if (IsDigit(c)) {
-      value += (c - '0') * scale;
-      scale /= 10;
-    } else {
-      break;
-    }
-    if (value > INT16_MAX + 1.0)
-      break;
-  }
-  const double rounded = std::round(negative ? -value : value);
-  if (rounded < INT16_MIN || rounded > INT16_MAX)
-    throw RunTimeError{kOverflowError, 0};
-  return static_cast<int>(rounded);
-}
 
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& words,
                                     const std::string& irqVariable) {
@@ -83,10 +42,10 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& words,
   }
 
   if (irqWord && (firstSlashWord || starWord)) {
-    options.irq = NumericValue(irqVariable);
+    options.irq = Int16Value(irqVariable, 0);
   } else if (firstSlashWord) {
     const std::string word = Trimmed(*firstSlashWord);
-    options.irq = NumericValue(word.substr(1, 2));
+    options.irq = Int16Value(word.substr(1, 2), 0);
   }
   return options;
 }

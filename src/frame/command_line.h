@@ -20,9 +20,4 @@ struct CommandLineOptions {
 CommandLineOptions ParseCommandLine(const std::vector<std::string>& words,
                                     const std::string& irqVariable);
 
-// The numeric value of a text: leading blanks skipped, then a sign, digits and one decimal
-// point up to the first other character, rounded half away from zero; no digits give 0.
-// Values outside -32768..32767 are run-time error 6 (Overflow).
-int NumericValue(const std::string& text);
-
 }  // namespace talvo

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dropfile/number_conversion.h"
 #include "frame/command_line.h"
 #include "support/call_end_helpers.h"
 #include "support/call_fixture.h"
@@ -58,10 +59,10 @@ TEST(DoorStartCommandLine, NumbersAreReadUpToTheFirstOtherCharacterAndMustFit) {
       {"5", 5},     {"10", 10}, {"FD", 0}, {"  12abc", 12},  {"2.5", 3},
       {"-2.5", -3}, {"", 0},    {"1:", 1}, {"32767", 32767}, {"-32768", -32768},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(NumericValue(text), value) << text;
+  for (const auto& [text, value] : cases) EXPECT_EQ(Int16Value(text, 0), value) << text;
   for (const std::string text : {"32768", "-32769", "99999999999999999999"}) {
     try {
-      NumericValue(text);
+      Int16Value(text, 0);
       ADD_FAILURE() << text << " fitted";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, 6) << text;
@@ -137,15 +138,6 @@ TEST_F(DoorStartTest, NoConfigurationFileShowsTheErrorBannerAndEnds) {
   }
   EXPECT_GT(bannerCells, 0);
   EXPECT_EQ(clock.Now().second, 3);
-  EXPECT_EQ(line.sent, "");
-}
-
-TEST_F(DoorStartTest, ARemoteCommandLineSaysItCannotRunYetAndEnds) {
-  const int code = EndingCode([&] { DoorStart(call, {"door.cfg", "/FD"}); });
-  EXPECT_NE(code, 0);
-  EXPECT_NE(code, 1);
-  EXPECT_NE(code, 62);
-  EXPECT_TRUE(console.EverShowed("Remote calls are not available in this build"));
   EXPECT_EQ(line.sent, "");
 }
 
