@@ -1,0 +1,94 @@
+#include "serial/line_signals.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <initializer_list>
+
+#include "serial/terminal_hold.h"
+
+namespace talvo {
+
+namespace {
+
+volatile std::sig_atomic_t hangUpSignalled = 0;
+volatile std::sig_atomic_t terminationRequested = 0;
+
+constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction handlerFound[NSIG];
+
+void NoteHangUp(int) {
+  hangUpSignalled = 1;
+}
+
+void NoteTermination(int) {
+  terminationRequested = 1;
+}
+
+// The signal is blocked while this runs, so the raise is taken by the handler put back here
+// as soon as this one returns.
+void RestoreLinesAndPassOn(int signalNumber) {
+  const int savedErrno = errno;
+  RestoreLineTerminals();
+  sigaction(signalNumber, &handlerFound[signalNumber], nullptr);
+  std::raise(signalNumber);
+  errno = savedErrno;
+}
+
+struct sigaction CurrentAction(int signalNumber) {
+  struct sigaction current {};
+  sigaction(signalNumber, nullptr, &current);
+  return current;
+}
+
+bool Ignored(const struct sigaction& action) {
+  return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+// No SA_RESTART: a wait in poll() or write() is cut short, and the loop around it sees why.
+void Take(int signalNumber, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void InstallLineSignalHandlers() {
+  static bool exitHandlerRegistered = false;
+  if (!exitHandlerRegistered) {
+    exitHandlerRegistered = true;
+    std::atexit(RestoreLineTerminals);
+  }
+  for (int signalNumber : {SIGHUP, SIGPIPE}) {
+    if (!Ignored(CurrentAction(signalNumber)))
+      Take(signalNumber, NoteHangUp);
+  }
+  if (!Ignored(CurrentAction(SIGTERM)))
+    Take(SIGTERM, NoteTermination);
+  for (int signalNumber : kFatalSignals) {
+    const struct sigaction current = CurrentAction(signalNumber);
+    const bool alreadyOurs =
+        !(current.sa_flags & SA_SIGINFO) && current.sa_handler == RestoreLinesAndPassOn;
+    if (Ignored(current) || alreadyOurs)
+      continue;
+    handlerFound[signalNumber] = current;
+    Take(signalNumber, RestoreLinesAndPassOn);
+  }
+}
+
+bool HangUpSignalled() {
+  return hangUpSignalled != 0;
+}
+
+bool TerminationRequested() {
+  return terminationRequested != 0;
+}
+
+void ResetLineSignals() {
+  hangUpSignalled = 0;
+  terminationRequested = 0;
+}
+
+}  // namespace talvo
