@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -5,22 +6,47 @@
 #include "door/draw_source.h"
 #include "door/run_door.h"
 #include "frame/call.h"
+#include "frame/command_line.h"
 #include "platform/call_end.h"
 #include "platform/clock.h"
 #include "platform/curses_console.h"
 #include "platform/os.h"
 #include "platform/screen_text.h"
-#include "serial/line.h"
+#include "serial/line_signals.h"
+#include "serial/serial_line.h"
+
+namespace {
+
+using namespace talvo;
+
+// The sysop's terminal: the one the door was started from, except for a stdio door, whose
+// standard input and output are the caller's.
+std::unique_ptr<SysopConsole> OpenConsoleFor(const std::vector<std::string>& args) {
+  const char* irq = std::getenv("IRQ");
+  CommandLineOptions options;
+  try {
+    options = ParseCommandLine(args, irq ? irq : "");
+  } catch (const RunTimeError&) {
+    // The start reports the bad number; until then nothing may be drawn on what may be the
+    // caller's line.
+    return std::make_unique<NullConsole>();
+  }
+  if (options.fossil && !options.local)
+    return std::make_unique<NullConsole>();
+  return OpenSysopConsole();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  using namespace talvo;
   const std::vector<std::string> args(argv + 1, argv + argc);
 
   InstallTerminalRestoreHandlers();
+  InstallLineSignalHandlers();
   SystemClock clock;
   PosixOs os;
-  NullLine line;
-  std::unique_ptr<SysopConsole> console = OpenSysopConsole();
+  SerialLine line;
+  std::unique_ptr<SysopConsole> console = OpenConsoleFor(args);
   const bool consoleShown = dynamic_cast<CursesConsole*>(console.get()) != nullptr;
 
   int exitCode = 0;
@@ -33,6 +59,11 @@ int main(int argc, char** argv) {
       exitCode = end.exitCode;
     }
     lastScreen = call.term.screen.Image();
+    // A caller logged off on a line without modem lines is hung up by ending the connection.
+    if (call.caller.LogoffRequested)
+      line.CloseConnection();
+    else
+      line.ClosePort();
   }
   console.reset();
   if (consoleShown)

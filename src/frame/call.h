@@ -20,8 +20,15 @@ struct FrameState {
   bool LocalCommandLine = false;
   std::string CommandLine;
   std::string ConfigPath;
+  // Case kept as the sysop wrote it; the environment's values put in for its tokens.
   std::string DropFilePath;
+  // The drop file as found on disk (its name may differ in case), written back at the end.
+  std::string DropFileFound;
   std::string BbsName;
+  // The configuration file's line after the frame's own: the door's daily attempt limit.
+  std::string AttemptLimitText;
+  // While set, the line's carrier event ends the call.
+  bool CarrierWatchArmed = false;
   int32_t LastActivity = 0;
   int KeyboardTimeout = 0;
   int LastKeyCode = 0;

@@ -61,7 +61,9 @@ void SayGoodbye(Call& call) {
   ShowText(term, " ", TextStyle(15).Nl());
 }
 
-// The modem goes on-hook and off again, so the line stays busy until the BBS resets it.
+// The modem goes on-hook and off again, so the line stays busy until the BBS resets it. A
+// line without modem control (the stdio line) is hung up by ending the program; a person
+// there must not be sent modem commands.
 void HangUp(Call& call) {
   Line& line = call.term.line;
   Delay(call.term, 2);
@@ -81,7 +83,7 @@ int LogOff(Call& call) {
   ShowText(call.term, "Minutes Used:" + SignedNumber(caller.MinutesUsed), TextStyle(11).Nl());
   NewLines(call.term, 1);
   ShowText(call.term, "Thanks for calling, " + caller.FirstName + "!", TextStyle(10).Nl());
-  if (!caller.LocalMode)
+  if (!caller.LocalMode && call.term.line.HasModemLines())
     HangUp(call);
   return callinfoOrUserinfo ? kLogoffExitCodeCallinfoUserinfo : kLogoffExitCode;
 }
@@ -107,6 +109,7 @@ void DoorEnd(Call& call, const std::string& mode) {
   CallerRecord& caller = call.caller;
   const std::string upperMode = UpperCase(mode);
   int exitCode = 0;
+  call.frame.CarrierWatchArmed = false;
 
   if (call.frame.LocalCommandLine) {
     SayReturningToDos(call.term.screen);

@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
+#include "frame/caller_line.h"
 #include "frame/command_line.h"
 #include "frame/door_end.h"
-#include "frame/elapsed.h"
 #include "frame/error_banner.h"
+#include "frame/error_handlers.h"
 #include "frame/remote_start.h"
 #include "platform/call_end.h"
-#include "term/error_trap.h"
 #include "term/status_line.h"
 
 namespace talvo {
@@ -16,8 +16,6 @@ namespace talvo {
 namespace {
 
 constexpr int kLowestOsMajor = 3;
-constexpr int kAnsiProbeTries = 2;
-constexpr int kAnsiProbeMilliseconds = 2000;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -84,28 +82,16 @@ void SetUpLocalCall(Call& call) {
   throw CallEnded{kStartFailedExitCode};
 }
 
-void CompleteCallerRecord(CallerRecord& caller) {
+// A drop file's LOCAL speed makes the call local, except on the stdio line: whoever the
+// BBS put there is the caller, whatever the drop file says (the speed stays for the status
+// line and the write-back).
+void CompleteCallerRecord(Call& call) {
+  CallerRecord& caller = call.caller;
   const size_t blank = caller.UserName.find(' ');
   if (caller.FirstName.empty() && blank != std::string::npos)
     caller.FirstName = caller.UserName.substr(0, blank);
-  caller.LocalMode = caller.BaudRate == "LOCAL";
-}
-
-// Waits up to the probe's time for the reply to start with "[".
-bool AnsiReplyArrived(Call& call) {
-  Line& line = call.term.line;
-  const ClockTime start = call.term.clock.Now();
-  while (true) {
-    while (line.CharWaiting()) {
-      if (line.ReadChar() == '[')
-        return true;
-    }
-    const int64_t waited = MillisecondsSince(start, call.term.clock.Now());
-    if (waited >= kAnsiProbeMilliseconds)
-      return false;
-    call.term.clock.WaitReadable({line.PollFd()},
-                                 static_cast<int>(kAnsiProbeMilliseconds - waited));
-  }
+  caller.LocalMode =
+      call.frame.LocalCommandLine || (caller.BaudRate == "LOCAL" && !call.frame.FossilMode);
 }
 
 }  // namespace
@@ -120,39 +106,25 @@ void DoorStart(Call& call, const std::vector<std::string>& args) {
   ResetFrameValues(call);
   try {
     ReadCommandLine(call, args);
-    if (call.frame.LocalCommandLine) {
-      SetUpLocalCall(call);
-    } else {
-      if (call.frame.ConfigPath.empty())
-        RefuseMissingConfiguration(call);
-      ReadConfigurationAndDropFile(call);
-    }
   } catch (const RunTimeError& error) {
-    ErrorTrap(call.term, error.number, error.line);
+    FrameErrorHandler(call, error);
+  }
+  if (call.frame.LocalCommandLine) {
+    SetUpLocalCall(call);
+  } else {
+    if (call.frame.ConfigPath.empty())
+      RefuseMissingConfiguration(call);
+    ReadConfigurationAndDropFile(call);
   }
 
-  CompleteCallerRecord(call.caller);
+  CompleteCallerRecord(call);
   DrawStatusLine(call.term);
   call.term.CursorRow = call.term.screen.Row();
   call.term.CursorColumn = call.term.screen.Column();
-}
-
-void DetectAnsi(Call& call) {
-  if (call.caller.LocalMode) {
-    call.caller.AnsiOn = true;
+  if (call.caller.LocalMode)
     return;
-  }
-  Line& line = call.term.line;
-  for (int attempt = 0; attempt < kAnsiProbeTries; ++attempt) {
-    line.PurgeInput();
-    line.SendString("\x1b[6n");
-    Present(call.term);
-    if (AnsiReplyArrived(call)) {
-      call.caller.AnsiOn = true;
-      line.PurgeInput();
-      return;
-    }
-  }
+  OpenCallerLine(call);
+  call.frame.CarrierWatchArmed = true;
 }
 
 }  // namespace talvo

@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "frame/carrier.h"
+#include "frame/door_end.h"
 #include "frame/door_start.h"
 #include "frame/elapsed.h"
 #include "frame/input_session.h"
 #include "frame/sysop_keys.h"
+#include "serial/line_signals.h"
 #include "term/show_text.h"
 #include "term/status_line.h"
 
@@ -28,10 +30,12 @@ struct RemoteKey {
 };
 
 RemoteKey ReadRemoteKey(Call& call) {
-  if (call.term.line.CarrierLost())
+  Line& line = call.term.line;
+  const bool carrierEvent = line.TakeCarrierEvent() && call.frame.CarrierWatchArmed;
+  if (carrierEvent || line.CarrierLost())
     OnCarrierLost(call);
   RemoteKey key;
-  const int byte = call.term.line.ReadChar();
+  const int byte = line.ReadChar();
   key.received = byte != 0;
   key.text = std::string(1, static_cast<char>(byte));
   if (call.frame.FossilMode && byte == '*')
@@ -117,6 +121,10 @@ void GetInput(Call& call, const InputRequest& request) {
   bool statusRefreshed = false;
   while (true) {
     TimeCheck(call);
+    // The BBS asked the door to stop, or the terminal of a local call hung up: the call ends
+    // as a lost carrier ends it.
+    if (TerminationRequested() || (call.caller.LocalMode && HangUpSignalled()))
+      DoorEnd(call, "N");
     RefreshStatus(call, statusRefreshed);
     RemoteKey remote;
     if (!call.caller.LocalMode)

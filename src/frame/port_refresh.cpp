@@ -1,5 +1,8 @@
 #include "frame/port_refresh.h"
 
+#include "frame/caller_line.h"
+#include "frame/carrier.h"
+
 namespace talvo {
 
 bool IsPortRefreshDue(const CallerRecord& caller, int32_t idleSeconds) {
@@ -9,8 +12,18 @@ bool IsPortRefreshDue(const CallerRecord& caller, int32_t idleSeconds) {
   return inWindow && !localCall;
 }
 
-// Opening the line belongs to the serial line's own start-up, which remote calls bring with
-// them; until then every call is local and never gets here.
-void RefreshPort(Call&) {}
+void RefreshPort(Call& call) {
+  Line& line = call.term.line;
+  call.frame.CarrierWatchArmed = false;
+  line.ClosePort();
+  Delay(call.term, 2);
+  OpenCallerLine(call);
+  if (line.CarrierLost()) {
+    OnCarrierLost(call);
+    return;
+  }
+  call.frame.CarrierWatchArmed = true;
+  call.caller.LocalMode = false;
+}
 
 }  // namespace talvo

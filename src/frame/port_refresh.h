@@ -10,7 +10,8 @@ namespace talvo {
 // 110-115 seconds), in case the port stopped delivering what it receives.
 bool IsPortRefreshDue(const CallerRecord& caller, int32_t idleSeconds);
 
-// Closes the caller's line and opens it again as at start-up.
+// Closes the caller's line and opens it again as at start-up; a line that comes back
+// without a carrier ends the call.
 void RefreshPort(Call& call);
 
 }  // namespace talvo

@@ -37,9 +37,7 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
-// Terminal answers (cursor reports and the like) go back to the program.
-void ForwardOutput(const char* bytes, size_t length, void* user) {
-  const int fd = *static_cast<int*>(user);
+void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     const ssize_t n = write(fd, bytes, length);
     if (n <= 0)
@@ -81,7 +79,7 @@ PtySession::PtySession(const std::vector<std::string>& argv, const std::string& 
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   vterm_ = vterm_new(rows, columns);
   vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, ForwardOutput, &master_);
+  vterm_output_set_callback(vterm_, Answer, this);
   screen_ = vterm_obtain_screen(vterm_);
   vterm_screen_reset(screen_, 1);
 }
@@ -97,19 +95,40 @@ PtySession::~PtySession() {
     vterm_free(vterm_);
 }
 
+// Terminal answers (cursor reports and the like) go back to the program.
+void PtySession::Answer(const char* bytes, size_t length, void* session) {
+  PtySession& self = *static_cast<PtySession*>(session);
+  self.answeredAtMs_ = NowMs();
+  WriteAll(self.master_, bytes, length);
+}
+
 void PtySession::Send(const std::string& bytes) {
-  ForwardOutput(bytes.data(), bytes.size(), &master_);
+  WriteAll(master_, bytes.data(), bytes.size());
+}
+
+void PtySession::Signal(int signalNumber) {
+  kill(child_, signalNumber);
+}
+
+void PtySession::CloseTerminal() {
+  close(master_);
+  master_ = -1;
+}
+
+int64_t PtySession::MillisecondsSinceAnswer() const {
+  return answeredAtMs_ < 0 ? -1 : NowMs() - answeredAtMs_;
 }
 
 void PtySession::Pump(int timeoutMs) {
   pollfd p{master_, POLLIN, 0};
-  if (poll(&p, 1, timeoutMs) <= 0)
+  if (poll(&p, 1, timeoutMs) <= 0 || master_ < 0)
     return;
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0)
       return;
+    output_.append(buffer, static_cast<size_t>(n));
     vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(const std::string& bytes);
+  // Sends the program a signal.
+  void Signal(int signalNumber);
+  // Hangs up: the terminal's side of the pty is closed, as when a caller drops the line.
+  void CloseTerminal();
   // Reads output until the screen shows text somewhere, or the time is up.
   bool WaitForText(const std::string& text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status, or -1 on a time-out or a signal.
@@ -34,8 +39,15 @@ class PtySession {
   int Foreground(int row, int column) const;
   int Background(int row, int column) const;
 
+  // Every byte the program wrote, in order.
+  const std::string& Output() const { return output_; }
+  // Milliseconds since the terminal last answered the program (a cursor report); -1 when
+  // it never has.
+  int64_t MillisecondsSinceAnswer() const;
+
  private:
   void Pump(int timeoutMs);
+  static void Answer(const char* bytes, size_t length, void* session);
 
   int master_ = -1;
   pid_t child_ = -1;
@@ -45,6 +57,8 @@ class PtySession {
   int columns_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
+  std::string output_;
+  int64_t answeredAtMs_ = -1;
 };
 
 }  // namespace talvo::e2e

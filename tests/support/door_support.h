@@ -42,7 +42,8 @@ struct PlainRemoteCall : CallFixture {
     call.caller.AnsiOn = false;
     call.caller.ColorOn = false;
     call.caller.ScreenOn = true;
-    call.caller.DropFileType = kDoorSys;
+    // GTUSER.BBS is never written back, so the call ends without a drop file on disk.
+    call.caller.DropFileType = kGtuserBbs;
     call.caller.MinutesLeft = 60;
     call.caller.TimeLeft = 60;
     call.caller.LogonMinute = static_cast<int16_t>(MinuteOfDay(clock.Now()));

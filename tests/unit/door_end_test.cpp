@@ -13,14 +13,16 @@ namespace {
 
 class DoorEndTest : public ::testing::Test, public CallFixture {
  protected:
-  // A DOOR.SYS caller on a plain terminal, started from a configuration file.
+  // A GTUSER.BBS caller (never written back) on a modem and a plain terminal, started from a
+  // configuration file.
   void MakeRemoteCall() {
     StartLocalCall();
     call.frame.LocalCommandLine = false;
     call.caller.LocalMode = false;
     call.caller.BaudRate = "2400";
     call.caller.AnsiOn = false;
-    call.caller.DropFileType = kDoorSys;
+    call.caller.DropFileType = kGtuserBbs;
+    line.modemLines = true;
     call.caller.FirstName = "JOHN";
     call.caller.MinutesUsed = 12;
     call.frame.BbsName = "  The Board ";
@@ -85,8 +87,8 @@ TEST_F(DoorEndTest, ModeDecidesGoodbyeAndLogOff) {
     int exitCode;
   };
   const std::vector<Case> cases = {
-      {"N", kDoorSys, false, false, 0},    {"Y", kDoorSys, true, false, 0},
-      {"G", kDoorSys, false, true, 62},    {"g", kCallinfoBbs, false, true, 1},
+      {"N", kGtuserBbs, false, false, 0},  {"Y", kGtuserBbs, true, false, 0},
+      {"G", kGtuserBbs, false, true, 62},  {"g", kCallinfoBbs, false, true, 1},
       {"G", kUserinfoDat, false, true, 1},
   };
   for (const Case& c : cases) {
