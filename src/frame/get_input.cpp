@@ -145,7 +145,8 @@ void GetInput(Call& call, const InputRequest& request) {
       term.InputLine = "-1";
       return;
     }
-    if (!remote.received && localKey.empty())
+    // A NUL from the caller reads as nothing; bytes behind it may already be buffered.
+    if (!remote.received && localKey.empty() && !term.line.CharWaiting())
       WaitForKeys(call);
   }
 }

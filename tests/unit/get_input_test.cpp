@@ -87,6 +87,15 @@ TEST_F(GetInputTest, RemoteBytesAreTakenByTheCharacterRule) {
   }
 }
 
+TEST_F(GetInputTest, BytesBehindARemoteNulAreTakenWithoutWaiting) {
+  MakeRemote();
+  line.Type(std::string("\0ok\r", 4));
+  const int32_t entered = call.SecondsNow();
+  ReadAnswer(call);
+  EXPECT_EQ(Answer(), "ok");
+  EXPECT_EQ(call.SecondsNow(), entered);
+}
+
 TEST_F(GetInputTest, ALocalKeyWinsOverARemoteCharacterInTheSamePass) {
   MakeRemote();
   line.Type("a");
