@@ -6,9 +6,8 @@ namespace {
 
 constexpr char kEndOfFile = '\x1a';
 
-}  // namespace
-
-std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines) {
+// The lines the bytes hold, at most maxLines, without padding.
+std::vector<std::string> SplitLines(const std::string& bytes, size_t maxLines) {
   std::vector<std::string> lines;
   std::string line;
   bool lineOpen = false;  // bytes seen since the last line end
@@ -29,8 +28,19 @@ std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines) {
   }
   if (lineOpen && lines.size() < maxLines)
     lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines) {
+  std::vector<std::string> lines = SplitLines(bytes, maxLines);
   lines.resize(maxLines);
   return lines;
+}
+
+size_t LineCount(const std::string& bytes) {
+  return SplitLines(bytes, bytes.size()).size();
 }
 
 std::string TrimBlanks(const std::string& text) {

@@ -10,6 +10,9 @@ namespace talvo {
 // maxLines, so a line beyond the end of the file is empty.
 std::vector<std::string> TextLines(const std::string& bytes, size_t maxLines);
 
+// How many lines the bytes hold, by the same rules; a last line without a line end counts.
+size_t LineCount(const std::string& bytes);
+
 // The text without blanks at either end.
 std::string TrimBlanks(const std::string& text);
 

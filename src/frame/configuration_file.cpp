@@ -11,7 +11,6 @@ namespace {
 constexpr int kInputPastEnd = 62;
 constexpr size_t kFrameLines = 4;
 constexpr size_t kLinesRead = 7;
-constexpr char kEndOfFile = '\x1a';
 
 struct EnvironmentToken {
   const char* token;
@@ -24,25 +23,6 @@ constexpr EnvironmentToken kTokens[] = {
     {"%PCBNODE%", "PCBNODE"},
     {"%WCNODEID%", "WCNODEID"},
 };
-
-// Lines as the text readers count them: a line end is CR LF, CR or LF, a Ctrl-Z ends the
-// text, and a last line without a line end still counts.
-size_t CountLines(const std::string& bytes) {
-  size_t lines = 0;
-  bool lineOpen = false;
-  for (size_t at = 0; at < bytes.size() && bytes[at] != kEndOfFile; ++at) {
-    const char c = bytes[at];
-    if (c != '\r' && c != '\n') {
-      lineOpen = true;
-      continue;
-    }
-    if (c == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
-      ++at;
-    ++lines;
-    lineOpen = false;
-  }
-  return lines + (lineOpen ? 1 : 0);
-}
 
 }  // namespace
 
@@ -58,7 +38,7 @@ std::string ReplaceEnvironmentTokens(std::string path, const EnvironmentLookup& 
 
 ConfigurationFile ParseConfigurationFile(const std::string& bytes,
                                          const EnvironmentLookup& environment) {
-  const size_t present = CountLines(bytes);
+  const size_t present = LineCount(bytes);
   if (present < kFrameLines)
     throw RunTimeError{kInputPastEnd, static_cast<int>(present) + 1};
   const std::vector<std::string> lines = TextLines(bytes, kLinesRead);

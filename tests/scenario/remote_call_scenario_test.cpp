@@ -13,6 +13,7 @@
 #include "support/call_end_helpers.h"
 #include "support/call_fixture.h"
 #include "support/door_sys_sample.h"
+#include "support/saved_signals.h"
 
 namespace talvo::testing {
 namespace {
@@ -209,13 +210,13 @@ TEST_F(RemoteCall, ACallerGoneAtAPromptEndsTheCallSilentlyWithTheWriteBack) {
 }
 
 TEST_F(RemoteCall, TerminationAskedByTheBbsEndsTheCallWithTheWriteBack) {
+  SavedSignalHandlers savedHandlers;
   StdioCall door;
   door.Start();
   InstallLineSignalHandlers();
   std::raise(SIGTERM);
   const int exitCode = door.AnswerToTheEnd();
   const bool requested = TerminationRequested();
-  ResetLineSignals();
   EXPECT_TRUE(requested);
   EXPECT_EQ(exitCode, 0);
   EXPECT_EQ(door.line.sent.find("Thank you for using"), std::string::npos);
@@ -234,12 +235,12 @@ TEST_F(RemoteCall, ADoorSysThatCannotBeWrittenBackEndsThroughTheErrorTrap) {
 }
 
 TEST_F(RemoteCall, ALocalCallEndsWhenItsTerminalHangsUp) {
+  SavedSignalHandlers savedHandlers;
   StdioCall door;
   DoorStart(door.call, {"LOCAL"});
   InstallLineSignalHandlers();
   std::raise(SIGHUP);
   const int exitCode = door.AnswerToTheEnd();
-  ResetLineSignals();
   EXPECT_EQ(exitCode, 0);
   EXPECT_TRUE(door.console.EverShowed("Returning you to DOS"));
   EXPECT_EQ(door.call.SecondsNow(), 12 * 3600);

@@ -12,26 +12,15 @@
 
 #include "serial/stdio_line.h"
 #include "support/line_connections.h"
+#include "support/saved_signals.h"
 
 namespace talvo::testing {
 namespace {
 
-constexpr int kSignalsTaken[] = {SIGHUP, SIGPIPE, SIGTERM, SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
-
 // Puts the test program's own signal handling back after each test.
 class LineSignals : public ::testing::Test {
  protected:
-  void SetUp() override {
-    for (int signalNumber : kSignalsTaken) sigaction(signalNumber, nullptr, &before_[signalNumber]);
-    ResetLineSignals();
-  }
-  void TearDown() override {
-    for (int signalNumber : kSignalsTaken) sigaction(signalNumber, &before_[signalNumber], nullptr);
-    ResetLineSignals();
-  }
-
-  struct sigaction before_[NSIG] {};
+  SavedSignalHandlers savedHandlers_;
 };
 
 bool PeerHasInput(const Connection& connection) {

@@ -37,6 +37,14 @@ TEST(TextFile, LinesEndAtAnyLineEndAndStopAtTheEndOfFileMark) {
   for (const Case& c : cases) EXPECT_EQ(TextLines(c.bytes, c.maxLines), c.lines) << c.bytes;
 }
 
+TEST(TextFile, LineCountCountsALastLineWithoutItsEndAndStopsAtTheEndOfFileMark) {
+  EXPECT_EQ(LineCount(""), 0u);
+  EXPECT_EQ(LineCount("A\r\nB\r\n"), 2u);
+  EXPECT_EQ(LineCount("A\nB"), 2u);
+  EXPECT_EQ(LineCount("A\r\r\nB\r"), 3u);
+  EXPECT_EQ(LineCount("A\r\nB\x1a\r\nC\r\n"), 2u);
+}
+
 TEST(TextFile, TrimBlanksRemovesOnlyBlanksAtTheEnds) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"  JOHN SMITH  ", "JOHN SMITH"}, {"", ""}, {"   ", ""}, {"\tA\t", "\tA\t"}, {"A", "A"},
