@@ -89,6 +89,76 @@ struct CallerRecord {
   std::string UserComment;
   int16_t DoorsOpened = 0;
   int32_t MessagesLeft = 0;
+  std::string LastName;
+  std::string BbsNameLine;
+
+  // DORINFOx.DEF.
+  std::string DorinfoSpeedLine;
+  std::string DorinfoSysopFirst;
+  std::string DorinfoSysopLast;
+  std::string DorinfoLine6;
+  std::string DorinfoLine13;
+
+  // PCBoard formats. The binary records are held whole from the start, so the writers put
+  // back every byte they do not change.
+  std::string NodeChatFlag;
+  int32_t DownloadBytesAllowed = 0;
+  std::string LanguageExt;
+  std::string UsersFilePath;
+  std::string CallerLogPath;
+  int16_t UsersSysVersion = 0;
+  int16_t UsersSysMinutes = 0;
+  std::string PcboardSysBytes;
+  std::string UsersRecordBytes;
+  std::string UsersSysBytes;
+
+  // CALLINFO.BBS.
+  std::string CallInfoLine10;
+  std::string CallInfoLine11;
+  int32_t CallInfoLine16 = 0;
+  std::string CallInfoLine18;
+  std::string CallInfoLine24;
+  std::string CallInfoLine27;
+  std::string CallInfoLine28;
+  std::string CallInfoLine32;
+  std::string CallInfoLine33;
+  std::string CallInfoLine34;
+  std::string CallInfoLine36;
+
+  // SFDOORS.DAT.
+  int16_t TimeAllowed = 0;
+  int32_t SfDoorsLine8 = 0;
+  std::string SfDoorsLine9;
+  std::string SfDoorsLine10;
+  int32_t SfDoorsLine15 = 0;
+  int32_t SfDoorsLine16 = 0;
+  std::string SfDoorsLine17;
+  std::string SfDoorsLine18;
+  std::string SfDoorsLine19;
+  std::string SfDoorsLine20;
+  std::string SfDoorsLine22;
+  std::string SfDoorsLine23;
+  int32_t SfDoorsLine25 = 0;
+  std::string SfDoorsLine33;
+
+  // TRIBBS.SYS.
+  std::string RtsCtsText;
+
+  // USERINFO.DAT.
+  std::string UserInfoLine3;
+  std::string UserInfoLine4;
+  std::string UserInfoLine6;
+  std::string UserInfoLine7;
+  std::string UserInfoLine9;
+  int16_t UserInfoLine10 = 0;
+  int16_t UserInfoLine11 = 0;
+  std::string UserInfoLine12;
+  int16_t UserInfoLine13 = 0;
+  std::string UserInfoLine14;
+  std::string UserInfoLine15;
+  std::string UserInfoLine16;
+  int32_t UserInfoLine17 = 0;
+  int32_t UserInfoLine18 = 0;
 
   // From the configuration file; TRIBBS.SYS overwrites them.
   std::string SysopName;
