@@ -1,6 +1,14 @@
 #include "frame/drop_file_formats.h"
 
+#include "frame/callinfo_bbs_file.h"
 #include "frame/door_sys_file.h"
+#include "frame/dorinfo_def_file.h"
+#include "frame/gtuser_bbs_file.h"
+#include "frame/pcboard_file.h"
+#include "frame/sfdoors_dat_file.h"
+#include "frame/tribbs_sys_file.h"
+#include "frame/userinfo_dat_file.h"
+#include "frame/users_sys_file.h"
 
 namespace talvo {
 
@@ -11,15 +19,15 @@ void WriteNothing(Call&) {}
 
 // The one place where a format's reader and writer are joined to the frame.
 constexpr DropFileHandling kFormats[] = {
-    {kPcboardSys, "PCBOARD.SYS", nullptr, nullptr},
-    {kUsersSys, "USERS.SYS", nullptr, nullptr},
-    {kDoorSys, "DOOR.SYS", ReadDoorSysFile, WriteDoorSysFile},
-    {kCallinfoBbs, "CALLINFO.BBS", nullptr, nullptr},
-    {kDorinfoDef, "DORINFOx.DEF", nullptr, nullptr},
-    {kSfdoorsDat, "SFDOORS.DAT", nullptr, nullptr},
-    {kUserinfoDat, "USERINFO.DAT", nullptr, nullptr},
-    {kGtuserBbs, "GTUSER.BBS", nullptr, WriteNothing},
-    {kTribbsSys, "TRIBBS.SYS", nullptr, nullptr},
+    {kPcboardSys, ReadPcboardSysFile, WritePcboardSysFile},
+    {kUsersSys, ReadUsersSysFile, WriteUsersSysFile},
+    {kDoorSys, ReadDoorSysFile, WriteDoorSysFile},
+    {kCallinfoBbs, ReadCallinfoBbsFile, WriteCallinfoBbsFile},
+    {kDorinfoDef, ReadDorinfoDefFile, WriteDorinfoDefFile},
+    {kSfdoorsDat, ReadSfdoorsDatFile, WriteSfdoorsDatFile},
+    {kUserinfoDat, ReadUserinfoDatFile, WriteUserinfoDatFile},
+    {kGtuserBbs, ReadGtuserBbsFile, WriteNothing},
+    {kTribbsSys, ReadTribbsSysFile, WriteTribbsSysFile},
 };
 
 }  // namespace

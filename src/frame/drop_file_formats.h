@@ -10,9 +10,8 @@ using DropFileAction = void (*)(Call& call);
 // What the frame does with one drop-file format at the start and at the end of a call.
 struct DropFileHandling {
   DropFileFormat format;
-  const char* name;
-  DropFileAction read;   // nullptr while the format's reader is not built
-  DropFileAction write;  // nullptr while its writer is not built
+  DropFileAction read;
+  DropFileAction write;
 };
 
 // The handling of a format code; nullptr for a code that names no format.

@@ -22,8 +22,6 @@ void WriteBackDropFile(Call& call) {
     ShowErrorBanner(call.term, "Error writing System File!!", 4);
     return;
   }
-  if (!handling->write)
-    return;
   try {
     handling->write(call);
   } catch (const RunTimeError& error) {

@@ -66,7 +66,7 @@ void ReadConfiguration(Call& call) {
 }
 
 // Ends the start before the caller's line is opened, so the caller receives nothing.
-[[noreturn]] void RefuseDropFileName(Call& call, const std::string& reason) {
+[[noreturn]] void RefuseDropFileName(Call& call) {
   Screen& screen = call.term.screen;
   screen.Ring();
   for (const char* text :
@@ -74,10 +74,6 @@ void ReadConfiguration(Call& call) {
         "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
         "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."}) {
     PrintDirect(screen, text);
-    screen.NewLine();
-  }
-  if (!reason.empty()) {
-    PrintDirect(screen, reason);
     screen.NewLine();
   }
   Delay(call.term, 3);
@@ -91,10 +87,7 @@ void ReadConfigurationAndDropFile(Call& call) {
   const DropFileHandling* handling =
       DropFileHandlingFor(SelectDropFileFormat(call.frame.DropFilePath));
   if (!handling)
-    RefuseDropFileName(call, "");
-  if (!handling->read)
-    RefuseDropFileName(
-        call, "This version of the door cannot read " + std::string(handling->name) + " yet.");
+    RefuseDropFileName(call);
   try {
     handling->read(call);
   } catch (const RunTimeError& error) {

@@ -271,7 +271,8 @@ TEST_F(RemoteCall, DoorEndRemoteLogsOffWithTheDropFilesExitCodeAndHangsUpOnlyAMo
     EXPECT_NE(sent.find("Minutes Used: 2\r\n"), std::string::npos) << c.what;
     EXPECT_NE(sent.find("Thanks for calling, Maria!\r\n"), std::string::npos) << c.what;
     EXPECT_EQ(sent.find("Thank you for using"), std::string::npos) << c.what;
-    EXPECT_EQ(directory.Read("DOOR.SYS").empty(), c.dropFileType != kDoorSys) << c.what;
+    // The writer of the type's format replaces the drop file that was read.
+    EXPECT_FALSE(directory.Read("DOOR.SYS").empty()) << c.what;
     if (c.modemLines) {
       EXPECT_EQ(door.line.dtrChanges, (std::vector<bool>{false, true})) << c.what;
       EXPECT_EQ(sent.substr(sent.size() - 6), "ATH1\r\n") << c.what;

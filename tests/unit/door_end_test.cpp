@@ -91,9 +91,11 @@ TEST_F(DoorEndTest, ModeDecidesGoodbyeAndLogOff) {
       {"G", kGtuserBbs, false, true, 62},  {"g", kCallinfoBbs, false, true, 1},
       {"G", kUserinfoDat, false, true, 1},
   };
+  ScratchDirectory directory;
   for (const Case& c : cases) {
     MakeRemoteCall();
     call.caller.DropFileType = c.dropFileType;
+    call.frame.DropFileFound = "USERINFO.DAT";
     line.dtrChanges.clear();
     line.closed = false;
     call.caller.LogoffRequested = false;

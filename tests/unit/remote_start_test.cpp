@@ -203,8 +203,6 @@ TEST_F(RemoteStartTest, AnUnknownDropFileNameEndsBeforeTheLineIsOpened) {
   const std::vector<Case> cases = {
       {"/bbs/EXITINFO.BBS", ""},
       {"/bbs/door.sys.bak", ""},
-      {"/bbs/DORINFO1.DEF", "This version of the door cannot read DORINFOx.DEF yet."},
-      {"/bbs/callinfo.bbs", "This version of the door cannot read CALLINFO.BBS yet."},
   };
   for (const Case& c : cases) {
     CallFixture fixture;
@@ -224,7 +222,7 @@ TEST_F(RemoteStartTest, AnUnknownDropFileNameEndsBeforeTheLineIsOpened) {
 
 TEST_F(RemoteStartTest, GtuserBbsTakesPortAndNodeFromTheConfigurationAndTheDoorsLineIsSeventh) {
   WriteConfiguration("/bbs/GTUSER.BBS", "0\r\n4\r\n2\r\n");
-  EXPECT_EQ(Start({"door.cfg", "/FD"}), 3);
+  EXPECT_EQ(Start({"door.cfg", "/FD"}), 2);
   EXPECT_EQ(call.caller.ComPort, 1);
   EXPECT_EQ(call.caller.NodeNumber, 4);
   EXPECT_EQ(call.frame.AttemptLimitText, "2");
