@@ -140,6 +140,8 @@ void GetInput(Call& call, const InputRequest& request) {
     if (!localKey.empty()) {
       frame.LastActivity = call.SecondsNow();
       RunSysopKey(call, KeyCode(call, localKey));
+      if (ChatEndRequested(call))
+        return;
     }
     if (TimedOut(session)) {
       term.InputLine = "-1";

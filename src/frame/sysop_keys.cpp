@@ -1,6 +1,9 @@
 #include "frame/sysop_keys.h"
 
 #include "frame/door_end.h"
+#include "frame/dos_shell.h"
+#include "frame/local_display.h"
+#include "frame/sysop_chat.h"
 #include "term/status_line.h"
 
 namespace talvo {
@@ -56,11 +59,25 @@ void RunSysopKey(Call& call, int keyCode) {
     case kKeyF4:
       ToggleIndicator(call, caller.PageBellOn);
       break;
+    case kKeyF5:
+      DosShell(call);
+      break;
     case kKeyF7:
       ToggleIndicator(call, caller.CallerAlarmOn);
       break;
     case kKeyF8:
       DoorEnd(call, "Y");
+    case kKeyF9:
+      ToggleLocalDisplay(call);
+      break;
+    case kKeyF10:
+      if (!call.frame.ChatActive)
+        SysopChat(call);
+      break;
+    case kKeyEscape:
+      if (call.frame.ChatActive)
+        call.term.InputLine = kChatEndLine;
+      break;
     case kKeyAltX:
       ToggleSysopNext(call, "X");
       break;
@@ -70,6 +87,10 @@ void RunSysopKey(Call& call, int keyCode) {
     default:
       break;
   }
+}
+
+bool ChatEndRequested(const Call& call) {
+  return call.frame.ChatActive && call.term.InputLine == kChatEndLine;
 }
 
 }  // namespace talvo

@@ -7,12 +7,16 @@ namespace talvo {
 // Key codes of the sysop's keys on the local keyboard: an extended key is its scan code
 // times 256.
 enum SysopKey : int {
+  kKeyEscape = 27,
   kKeyAltX = 0x2D00,
   kKeyAltN = 0x3100,
   kKeyF3 = 0x3D00,
   kKeyF4 = 0x3E00,
+  kKeyF5 = 0x3F00,
   kKeyF7 = 0x4100,
   kKeyF8 = 0x4200,
+  kKeyF9 = 0x4300,
+  kKeyF10 = 0x4400,
   kKeyHome = 0x4700,
   kKeyUp = 0x4800,
   kKeyLeft = 0x4B00,
@@ -20,7 +24,14 @@ enum SysopKey : int {
   kKeyDown = 0x5000,
 };
 
-// Carries out the sysop's key with this code; keys without an action do nothing.
+// What InputLine holds when the sysop's ESC has ended the chat line being read.
+inline constexpr char kChatEndLine[] = "\x1b";
+
+// Carries out the sysop's key with this code; keys without an action do nothing. ESC during
+// a chat puts kChatEndLine into InputLine; the line read that got it returns at once.
 void RunSysopKey(Call& call, int keyCode);
+
+// Whether the sysop's ESC has just ended a chat line read.
+bool ChatEndRequested(const Call& call);
 
 }  // namespace talvo

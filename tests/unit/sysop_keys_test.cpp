@@ -60,6 +60,28 @@ TEST_F(SysopKeysTest, HomeTogglesTheKeyHelp) {
   EXPECT_NE(LocalRow(25).find("HOME=Help"), std::string::npos) << LocalRow(25);
 }
 
+TEST_F(SysopKeysTest, HomeThenF3ThenHomeShowsThePrinterSettingAndTheStatusLineAgain) {
+  RunSysopKey(call, kKeyHome);
+  EXPECT_NE(LocalRow(25).find("F3=Print[N]"), std::string::npos) << LocalRow(25);
+  RunSysopKey(call, kKeyF3);
+  EXPECT_NE(LocalRow(25).find("F3=Print[Y]"), std::string::npos) << LocalRow(25);
+  RunSysopKey(call, kKeyHome);
+  EXPECT_NE(LocalRow(25).find("HOME=Help"), std::string::npos) << LocalRow(25);
+}
+
+TEST_F(SysopKeysTest, ChatKeysActOnlyWhereTheyBelong) {
+  call.frame.ChatActive = true;
+  call.term.InputLine = "chat line";
+  const ScreenImage screen = call.term.screen.Image();
+  RunSysopKey(call, kKeyF10);
+  EXPECT_EQ(call.term.screen.Image().cells, screen.cells) << "no second chat";
+  EXPECT_FALSE(ChatEndRequested(call));
+
+  RunSysopKey(call, kKeyEscape);
+  EXPECT_EQ(call.term.InputLine, "\x1b");
+  EXPECT_TRUE(ChatEndRequested(call));
+}
+
 TEST_F(SysopKeysTest, IndicatorKeysToggleAndShowTheKeyHelp) {
   struct Case {
     int key;
@@ -101,8 +123,10 @@ TEST_F(SysopKeysTest, F8SendsTheCallerBack) {
 TEST_F(SysopKeysTest, KeysWithoutAnActionChangeNothing) {
   const CallerRecord before = call.caller;
   const ScreenImage screen = call.term.screen.Image();
-  for (int key : {0x3B00, 0x3C00, 0x3F00, 0x4000, 0x4300, 0x4400, 27, int{'a'}})
-    RunSysopKey(call, key);
+  call.term.InputLine = "typed";
+  // F1, F2, F6, ESC outside a chat, a plain character.
+  for (int key : {0x3B00, 0x3C00, 0x4000, 27, int{'a'}}) RunSysopKey(call, key);
+  EXPECT_EQ(call.term.InputLine, "typed");
   EXPECT_EQ(call.caller.TimeAdjust, before.TimeAdjust);
   EXPECT_EQ(call.caller.SecurityLevel, before.SecurityLevel);
   EXPECT_EQ(call.caller.ScreenOn, before.ScreenOn);
