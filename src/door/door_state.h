@@ -4,8 +4,10 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/call.h"
+#include "platform/child_process.h"
 
 namespace talvo {
 
@@ -67,7 +69,11 @@ struct DoorState {
 // Uniform values in [0, 1) for the prize draw.
 using UniformSource = std::function<double()>;
 
-// One caller's pass through the door: the call, the door's values and the draw's source.
+// Runs an outside program (archiver, file transfer) and waits for it; its exit status.
+using ChildRunner = std::function<int(const std::vector<std::string>&, const ChildStdio&)>;
+
+// One caller's pass through the door: the call, the door's values, the draw's source and the
+// way outside programs are run.
 struct Door {
   Door(Call& c, UniformSource source) : call(c), random(std::move(source)) {}
   Door(const Door&) = delete;
@@ -76,6 +82,7 @@ struct Door {
   Call& call;
   DoorState state;
   UniformSource random;
+  ChildRunner runChild = RunChild;
 };
 
 }  // namespace talvo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/door_state.h"
+#include "door/locked_file.h"
 
 namespace talvo {
 
@@ -15,10 +16,6 @@ std::string PlanPrice(int years, int region);
 // One ORDER.DAT record as bytes: a blank separator line, the address, then the prize-claim
 // note or the card and price lines, each line ended with CR LF.
 std::string OrderRecord(const DoorState& state);
-
-// Appends bytes to a file as one whole piece under an exclusive lock, creating the file
-// readable by its owner only. Failures raise a RunTimeError.
-void AppendRecord(const std::string& path, const std::string& bytes);
 
 // Appends the order or prize claim to ORDER.DAT.
 void WriteOrder(const DoorState& state);

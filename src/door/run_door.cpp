@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "door/daily_limit.h"
 #include "door/prize_draw.h"
 #include "door/screens.h"
 #include "frame/door_start.h"
@@ -17,13 +18,13 @@ void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource ran
   call.term.ProgramShortName = "Talvo";
   call.term.ProgramVersion = " Ver 5.4";
   DoorStart(call, args);
-  // AttemptLimitText stays empty: a local call reads no configuration file.
   Door door(call, std::move(random));
+  // Empty in a local call, which reads no configuration file.
+  door.state.AttemptLimitText = call.frame.AttemptLimitText;
   try {
     DetectAnsi(call);
+    CheckDailyLimit(door);
     ClearScreen(call.term);
-    // Callers over the daily attempt limit are to go from here straight to the menu; until
-    // the limit is kept, every caller plays the draw.
     ShowWelcome(call);
     ClearScreen(call.term);
     ShowTitle(call);

@@ -27,6 +27,8 @@ class DescriptorLine : public Line {
   void PurgeInput() override;
   bool CarrierLost() override;
   int PollFd() const override;
+  int ChildInputFd() const override { return inputFd_; }
+  int ChildOutputFd() const override { return outputFd_; }
 
  protected:
   // Starts reading inputFd and writing outputFd (they may be one descriptor). The carrier

@@ -30,6 +30,10 @@ class Line {
   virtual void ClosePort() = 0;
   // Descriptor to wait on for received bytes; -1 when there is none.
   virtual int PollFd() const = 0;
+  // Descriptors a program run for the caller (a file transfer) takes as its standard input
+  // and output, so it talks to the caller directly; -1 when the line has none.
+  virtual int ChildInputFd() const { return -1; }
+  virtual int ChildOutputFd() const { return -1; }
 };
 
 // The line of a local call: sends nothing, receives nothing, never loses a carrier.

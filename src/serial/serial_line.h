@@ -31,6 +31,8 @@ class SerialLine : public Line {
   void SetDtr(bool raised) override;
   void ClosePort() override;
   int PollFd() const override;
+  int ChildInputFd() const override { return active_->ChildInputFd(); }
+  int ChildOutputFd() const override { return active_->ChildOutputFd(); }
 
   // The hang-up of a line without modem lines, for the very end of a call whose caller was
   // logged off: closes the port and ends the stdio connection (StdioLine::CloseConnection).

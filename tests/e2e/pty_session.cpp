@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
@@ -37,9 +39,17 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+// Writes everything; a peer that has gone (a receiver that ended) is no signal to this test.
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
-    const ssize_t n = write(fd, bytes, length);
+    ssize_t n = send(fd, bytes, length, MSG_NOSIGNAL);
+    if (n < 0 && errno == ENOTSOCK)
+      n = write(fd, bytes, length);
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      poll(&p, 1, 100);
+      continue;
+    }
     if (n <= 0)
       return;
     bytes += n;
@@ -143,6 +153,58 @@ bool PtySession::WaitForText(const std::string& text, int timeoutMs) {
       return false;
     Pump(static_cast<int>(left < 50 ? left : 50));
   }
+}
+
+int PtySession::RunOnTerminal(const std::vector<std::string>& argv, const std::string& directory,
+                              int timeoutMs) {
+  // The program gets its own end of a socket pair and the bytes are carried across here, so
+  // the terminal modes it sets stay its own and never reach the pty the door holds.
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (chdir(directory.c_str()) != 0 || dup2(ends[1], 0) < 0 || dup2(ends[1], 1) < 0 ||
+        devNull < 0 || dup2(devNull, 2) < 0)
+      _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  close(ends[1]);
+  int status = -1;
+  bool ended = pid < 0;
+  const int64_t deadline = NowMs() + timeoutMs;
+  while (!ended && NowMs() < deadline) {
+    pollfd p[2] = {{master_, POLLIN, 0}, {ends[0], POLLIN, 0}};
+    if (poll(p, 2, 20) > 0) {
+      char buffer[4096];
+      if (p[0].revents & POLLIN) {
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n > 0)
+          WriteAll(ends[0], buffer, static_cast<size_t>(n));
+      }
+      if (p[1].revents & POLLIN) {
+        const ssize_t n = read(ends[0], buffer, sizeof buffer);
+        if (n > 0)
+          WriteAll(master_, buffer, static_cast<size_t>(n));
+      }
+    }
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  // What the program wrote last (a final acknowledgement) still goes to the door.
+  char rest[4096];
+  for (ssize_t n; (n = read(ends[0], rest, sizeof rest)) > 0;)
+    WriteAll(master_, rest, static_cast<size_t>(n));
+  close(ends[0]);
+  return ended && pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int PtySession::WaitExit(int timeoutMs) {

@@ -28,6 +28,11 @@ class PtySession {
   void CloseTerminal();
   // Reads output until the screen shows text somewhere, or the time is up.
   bool WaitForText(const std::string& text, int timeoutMs = 5000);
+  // Runs another program in a directory with the terminal's side of the pty as its standard
+  // input and output (a caller's file-transfer program), and waits for it; the screen is not
+  // read meanwhile. Its exit status, or -1 on a time-out (it is then killed) or a signal.
+  int RunOnTerminal(const std::vector<std::string>& argv, const std::string& directory,
+                    int timeoutMs = 30000);
   // Waits for the program to end; its exit status, or -1 on a time-out or a signal.
   int WaitExit(int timeoutMs = 5000);
 

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <regex>
@@ -101,6 +102,8 @@ TEST_F(RemoteCall, AShortCallIsProbedPlayedAndWrittenBackLineForLine) {
   };
   for (const Case& c : cases) {
     WriteFile(DropFile(), c.bytes);
+    // Each case is a first call of the day, whatever the attempt limit.
+    std::remove((directory_ + "/talvo.usr").c_str());
     PtySession door = StartDoor();
 
     ASSERT_TRUE(door.WaitForText("Welcome to the Orrery Subscription Door")) << c.what;
