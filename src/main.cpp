@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,28 @@
 #include "platform/curses_console.h"
 #include "platform/os.h"
 #include "platform/screen_text.h"
+#include "platform/sysop_client.h"
+#include "platform/sysop_socket.h"
 #include "serial/line_signals.h"
 #include "serial/serial_line.h"
 
 namespace {
 
 using namespace talvo;
+
+// A stdio door has no sysop terminal of its own; with TALVO_SYSOP set, one may attach
+// through a socket there. A socket that cannot be made leaves the door without a console
+// rather than keeping the caller out.
+std::unique_ptr<SysopConsole> OpenSocketConsole() {
+  const char* path = std::getenv("TALVO_SYSOP");
+  if (path == nullptr || *path == '\0')
+    return std::make_unique<NullConsole>();
+  try {
+    return std::make_unique<SocketSysopConsole>(path);
+  } catch (const std::runtime_error&) {
+    return std::make_unique<NullConsole>();
+  }
+}
 
 // The sysop's terminal: the one the door was started from, except for a stdio door, whose
 // standard input and output are the caller's.
@@ -32,7 +49,7 @@ std::unique_ptr<SysopConsole> OpenConsoleFor(const std::vector<std::string>& arg
     return std::make_unique<NullConsole>();
   }
   if (options.fossil && !options.local)
-    return std::make_unique<NullConsole>();
+    return OpenSocketConsole();
   return OpenSysopConsole();
 }
 
@@ -40,6 +57,10 @@ std::unique_ptr<SysopConsole> OpenConsoleFor(const std::vector<std::string>& arg
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--sysop") {
+    InstallTerminalRestoreHandlers();
+    return RunSysopClient(args[1]);
+  }
 
   InstallTerminalRestoreHandlers();
   InstallLineSignalHandlers();
