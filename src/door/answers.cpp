@@ -39,14 +39,6 @@ std::string Ask(Call& call, const std::string& question, const TextStyle& style)
   return call.term.InputLine;
 }
 
-std::string UpperCased(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 double LeadingNumber(const std::string& text) {
   size_t at = text.find_first_not_of(' ');
   if (at == std::string::npos)

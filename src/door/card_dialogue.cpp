@@ -55,7 +55,7 @@ void CardDialogue(Door& door) {
 }
 
 CardStep AskCardType(Door& door) {
-  const std::string answer = UpperCased(
+  const std::string answer = UpperCaseLetters(
       TrimBlanks(Ask(door.call, "Type of Card <V>isa or <M>astercard: ", TextStyle(15))));
   if (answer == "V" || answer == "M") {
     door.state.order.CardType = FitToWidth(answer == "V" ? "Visa" : "MasterCard", kCardTypeWidth);
@@ -74,7 +74,7 @@ CardStep AskCardNumber(Door& door) {
     }
     if (CheckCardNumber(door, entry) == CardStep::kRestart)
       return CardStep::kRestart;
-    door.state.order.CardNumber = FitToWidth(UpperCased(entry), kCardNumberWidth);
+    door.state.order.CardNumber = FitToWidth(UpperCaseLetters(entry), kCardNumberWidth);
     return CardStep::kAnswered;
   }
 }
@@ -84,7 +84,7 @@ void AskExpiry(Door& door) {
     const std::string answer =
         Ask(door.call, "The Expiration Date on the Credit Card: ", TextStyle(15));
     if (answer.size() > kShortestExpiryRefused) {
-      door.state.order.CardExpiry = FitToWidth(UpperCased(answer), kCardExpiryWidth);
+      door.state.order.CardExpiry = FitToWidth(UpperCaseLetters(answer), kCardExpiryWidth);
       return;
     }
     AnswerRequired(door);
@@ -121,14 +121,14 @@ CardStep VerifyCardNumber(Door& door) {
     return CardStep::kRestart;
 
   SubscriptionOrder& order = door.state.order;
-  order.CardNumberAgain = FitToWidth(UpperCased(entry), kCardNumberWidth);
+  order.CardNumberAgain = FitToWidth(UpperCaseLetters(entry), kCardNumberWidth);
   if (order.CardNumber == order.CardNumberAgain)
     return CardStep::kAnswered;
 
   const std::string answer =
       Ask(door.call,
           "Card Numbers are different! Do you wish to re-enter the info? [Y/n]: ", TextStyle(12));
-  if (UpperCased(answer) != "N") {
+  if (UpperCaseLetters(answer) != "N") {
     ClearScreen(term);
     return CardStep::kRestart;
   }
@@ -141,10 +141,10 @@ CardStep VerifyCardNumber(Door& door) {
 void AskNameOnCard(Door& door) {
   const std::string answer = Ask(
       door.call, "Is the NAME ON THE CARD the same as you entered above? [Y/n]: ", TextStyle(15));
-  if (UpperCased(answer) != "N")
+  if (UpperCaseLetters(answer) != "N")
     return;
   const std::string name = Ask(door.call, "Name that the card issued to: ", TextStyle(15));
-  door.state.order.Name = FitToWidth(UpperCased(name), kNameWidth);
+  door.state.order.Name = FitToWidth(UpperCaseLetters(name), kNameWidth);
 }
 
 CardStep CheckCardNumber(Door& door, const std::string& entry) {
@@ -159,7 +159,7 @@ CardStep CheckCardNumber(Door& door, const std::string& entry) {
   NewLines(term, 1);
   const std::string answer =
       Ask(door.call, "Would you like to RE-ENTER the information correctly? [Y/n] ", TextStyle(15));
-  if (UpperCased(answer) == "N")
+  if (UpperCaseLetters(answer) == "N")
     DoorEnd(door.call, "Y");
   ClearScreen(term);
   return CardStep::kRestart;

@@ -44,7 +44,7 @@ void ShowPrices(Terminal& term) {
   NewLines(term, 1);
   const std::string answer =
       Ask(door.call, "Are you sure you wish to place this order? [Y/n] > ", TextStyle(12));
-  if (UpperCased(answer) != "N") {
+  if (UpperCaseLetters(answer) != "N") {
     NewLines(term, 1);
     ShowText(term, "Thank you for your order!", TextStyle(14).Nl().Ctr());
     ShowText(term, "The charge appearing on your statement will be from {Halvard Media, Inc{",

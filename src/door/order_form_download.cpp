@@ -126,7 +126,7 @@ void DownloadOrderForm(Door& door) {
   NewLines(term, 1);
   ShowProtocolMenu(term);
   NewLines(term, 1);
-  const std::string answer = UpperCased(Ask(call, " Your Selection? ", TextStyle(15)));
+  const std::string answer = UpperCaseLetters(Ask(call, " Your Selection? ", TextStyle(15)));
   const std::string protocolCommand =
       answer.size() == 1 ? ProtocolCommand(commands, answer[0]) : "";
   if (protocolCommand.empty())

@@ -27,7 +27,7 @@ void AskAddressItem(Door& door, const AddressQuestion& question, std::string& fi
   while (true) {
     const std::string answer = Ask(door.call, question.text, TextStyle(15).Bell());
     if (answer.size() > question.shortestRefused) {
-      field = FitToWidth(UpperCased(answer), question.width);
+      field = FitToWidth(UpperCaseLetters(answer), question.width);
       return;
     }
     AnswerRequired(door);
@@ -42,7 +42,7 @@ void AnswerRequired(Door& door) {
   ShowText(term, "Answer is required.. PRESS [Q] to Return to BBS", TextStyle(12).Nl());
   const std::string answer =
       Ask(door.call, "or ANY other key to re-enter the information. ", TextStyle(12));
-  if (UpperCased(answer) == "Q") {
+  if (UpperCaseLetters(answer) == "Q") {
     door.state.OrderStatus = "0";
     DoorEnd(door.call, "Y");
   }

@@ -72,7 +72,7 @@ void ReviewOrder(Door& door) {
     ShowItems(door);
     NewLines(term, 1);
     const std::string answer = Ask(door.call, "Is everything correct? [Y/n] > ", TextStyle(14));
-    if (UpperCased(answer) != "N")
+    if (UpperCaseLetters(answer) != "N")
       return;
     ChangeItem(door);
   }
@@ -84,7 +84,7 @@ void ChangeItem(Door& door) {
     NewLines(term, 1);
     const std::string answer =
         Ask(door.call, "Enter the number of the item to change or Q to Quit: ", TextStyle(12));
-    if (UpperCased(answer) == "Q")
+    if (UpperCaseLetters(answer) == "Q")
       FinishCall(door);
     if (door.state.OrderKind == kPrizeClaim && LeadingNumber(answer) > kLastPrizeClaimItem) {
       NewLines(term, 1);

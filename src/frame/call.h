@@ -5,7 +5,6 @@
 
 #include "dropfile/caller_record.h"
 #include "platform/os.h"
-#include "term/screen_routines.h"
 #include "term/terminal.h"
 
 namespace talvo {
@@ -34,7 +33,6 @@ struct FrameState {
   int LastKeyCode = 0;
   bool NoLineEnd = false;
   bool ChatActive = false;
-  ScreenBuffer SavedScreen{};
   // A run-time error still recorded when the call ends (noted in LINTEL.ERR).
   int PendingErrorNumber = 0;
   int PendingErrorLine = 0;

@@ -1,7 +1,7 @@
 #include "frame/command_line.h"
 
 #include "dropfile/number_conversion.h"
-#include "frame/frame_text.h"
+#include "dropfile/text_file.h"
 
 namespace talvo {
 
@@ -22,13 +22,13 @@ CommandLineOptions ParseCommandLine(const std::vector<std::string>& words,
   if (words.empty())
     return options;
   options.configPath = Trimmed(words.front());
-  options.local = UpperCase(options.configPath) == "LOCAL";
+  options.local = UpperCaseLetters(options.configPath) == "LOCAL";
 
   const std::string* firstSlashWord = nullptr;
   bool starWord = false;
   bool irqWord = false;
   for (size_t i = 1; i < words.size(); ++i) {
-    const std::string word = UpperCase(Trimmed(words[i]));
+    const std::string word = UpperCaseLetters(Trimmed(words[i]));
     if (word == "LOCAL")
       options.local = true;
     if (word == "/FD")

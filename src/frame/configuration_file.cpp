@@ -1,7 +1,6 @@
 #include "frame/configuration_file.h"
 
 #include "dropfile/text_file.h"
-#include "frame/frame_text.h"
 #include "platform/call_end.h"
 
 namespace talvo {
@@ -29,7 +28,7 @@ constexpr EnvironmentToken kTokens[] = {
 std::string ReplaceEnvironmentTokens(std::string path, const EnvironmentLookup& environment) {
   for (const EnvironmentToken& entry : kTokens) {
     const std::string token = entry.token;
-    const size_t at = UpperCase(path).find(token);
+    const size_t at = UpperCaseLetters(path).find(token);
     if (at != std::string::npos)
       path.replace(at, token.size(), environment(entry.variable));
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dropfile/text_file.h"
 #include "frame/drop_file_writeback.h"
 #include "frame/frame_text.h"
 #include "platform/call_end.h"
@@ -107,7 +108,7 @@ void NoteRecordedError(Call& call) {
 
 void DoorEnd(Call& call, const std::string& mode) {
   CallerRecord& caller = call.caller;
-  const std::string upperMode = UpperCase(mode);
+  const std::string upperMode = UpperCaseLetters(mode);
   int exitCode = 0;
   call.frame.CarrierWatchArmed = false;
 

@@ -9,12 +9,4 @@ inline std::string SignedNumber(int n) {
   return (n < 0 ? "" : " ") + std::to_string(n);
 }
 
-inline std::string UpperCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 }  // namespace talvo
