@@ -9,6 +9,7 @@
 #include "door/locked_file.h"
 #include "door/menu.h"
 #include "dropfile/number_conversion.h"
+#include "dropfile/text_file.h"
 #include "frame/press_enter.h"
 #include "term/show_text.h"
 
@@ -25,13 +26,6 @@ constexpr int kWriteStep = 114;
 constexpr int kUnlockStep = 115;
 constexpr int kCloseStep = 116;
 
-std::string TrimmedBlanks(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 int16_t RecordCount(const std::string& record) {
   const auto low = static_cast<unsigned char>(record[kAttemptNameWidth]);
   const auto high = static_cast<unsigned char>(record[kAttemptNameWidth + 1]);
@@ -47,7 +41,7 @@ std::string Record(const std::string& key, int16_t count) {
 }
 
 // The whole file from its start; the lock is held, so nothing changes underneath.
-bool ReadWholeFile(int fd, std::string& bytes) {
+bool ReadLockedFile(int fd, std::string& bytes) {
   struct stat info {};
   if (fstat(fd, &info) != 0)
     return false;
@@ -74,12 +68,12 @@ bool WriteRecordAt(int fd, size_t index, const std::string& record) {
 // False when the caller is refused; raises on a failed step.
 bool CountLocked(int fd, const std::string& key, int16_t limit) {
   std::string bytes;
-  if (!ReadWholeFile(fd, bytes))
+  if (!ReadLockedFile(fd, bytes))
     CloseAndRaise(fd, kReadStep);
   const size_t records = bytes.size() / kAttemptRecordSize;
   for (size_t i = 0; i < records; ++i) {
     const std::string record = bytes.substr(i * kAttemptRecordSize, kAttemptRecordSize);
-    if (TrimmedBlanks(record.substr(0, kAttemptNameWidth)) != key)
+    if (TrimBlanks(record.substr(0, kAttemptNameWidth)) != key)
       continue;
     const int16_t count = RecordCount(record);
     if (limit <= count)
@@ -100,7 +94,7 @@ int16_t AttemptLimit(const std::string& limitText) {
 }
 
 std::string AttemptKey(const std::string& userName) {
-  return TrimmedBlanks(TrimmedBlanks(userName).substr(0, kAttemptNameWidth));
+  return TrimBlanks(TrimBlanks(userName).substr(0, kAttemptNameWidth));
 }
 
 bool CountAttempt(const std::string& path, const std::string& key, int16_t limit) {
