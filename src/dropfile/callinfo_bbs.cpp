@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 
@@ -48,22 +49,7 @@ int16_t MinuteOfLogon(const std::string& logonTime) {
                               Int16Value(minutes, 11));
 }
 
-// The file's lines by their 1-based numbers; a number is read into its field with the line
-// number as the location of an overflow.
-class CallinfoLines {
- public:
-  explicit CallinfoLines(const std::string& bytes) : lines_(TextLines(bytes, kLineCount)) {
-    for (std::string& line : lines_) line = TrimBlanks(line);
-  }
-  const std::string& Text(int number) const { return lines_[number - 1]; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-void ReadCallerLines(const CallinfoLines& lines, CallerRecord& caller) {
+void ReadCallerLines(const LineTable& lines, CallerRecord& caller) {
   caller.UserName = lines.Text(1);
   caller.BaudRate = BaudRateOfCode(lines.Text(2));
   if (caller.BaudRate == "LOCAL")
@@ -115,7 +101,7 @@ void ReadCallerLines(const CallinfoLines& lines, CallerRecord& caller) {
 
 // Lines 31 to 36 are newer than the rest: a BBS may leave them out or empty, and then the
 // field keeps what it had.
-void ReadOptionalLines(const CallinfoLines& lines, CallerRecord& caller) {
+void ReadOptionalLines(const LineTable& lines, CallerRecord& caller) {
   const auto given = [&lines](int number) { return !lines.Text(number).empty(); };
   if (given(31))
     caller.LockedRate = lines.Text(31);
@@ -137,7 +123,7 @@ void ReadOptionalLines(const CallinfoLines& lines, CallerRecord& caller) {
 }  // namespace
 
 void ReadCallinfoBbs(const std::string& bytes, CallerRecord& caller) {
-  const CallinfoLines lines(bytes);
+  const LineTable lines(bytes, kLineCount);
   // Filled apart and taken over only once every line has been read.
   CallerRecord read = caller;
   read.DropFileType = kCallinfoBbs;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 
@@ -42,23 +43,7 @@ int16_t MinuteOfLogon(const std::string& logonTime) {
                               Int16Value(LastTwo(logonTime), 44));
 }
 
-// The file's lines by their 1-based numbers; a number is read into its field with the line
-// number as the location of an overflow.
-class DoorSysLines {
- public:
-  explicit DoorSysLines(const std::string& bytes) : lines_(TextLines(bytes, kLineCount)) {
-    for (std::string& line : lines_) line = TrimBlanks(line);
-  }
-  const std::string& Text(int number) const { return lines_[number - 1]; }
-  bool Flag(int number) const { return Text(number) == "Y"; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-void ReadPort(const DoorSysLines& lines, CallerRecord& caller) {
+void ReadPort(const LineTable& lines, CallerRecord& caller) {
   caller.ComPortText = UpperCaseLetters(lines.Text(1)) == "LOCAL" ? "COM0:" : lines.Text(1);
   caller.SpeedLine = lines.Text(2);
   caller.BaudRate = lines.Text(2);
@@ -71,7 +56,7 @@ void ReadPort(const DoorSysLines& lines, CallerRecord& caller) {
   }
 }
 
-void ReadCaller(const DoorSysLines& lines, CallerRecord& caller) {
+void ReadCaller(const LineTable& lines, CallerRecord& caller) {
   caller.Parity = lines.Int16(3);
   caller.NodeNumber = lines.Int16(4);
   caller.LockedRate = lines.Text(5);
@@ -135,7 +120,7 @@ std::string ClockLogonTime(const ClockTime& now) {
 }  // namespace
 
 void ReadDoorSys(const std::string& bytes, CallerRecord& caller, const ClockTime& now) {
-  const DoorSysLines lines(bytes);
+  const LineTable lines(bytes, kLineCount);
   ReadPort(lines, caller);
   ReadCaller(lines, caller);
   if (caller.LogonTime.empty()) {

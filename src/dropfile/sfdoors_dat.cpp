@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 
@@ -41,22 +42,7 @@ std::string ClockLogonTime(const ClockTime& now) {
   return text;
 }
 
-// The file's lines by their 1-based numbers, trimmed; a number is read into its field with
-// the line number as the location of an overflow.
-class SfdoorsLines {
- public:
-  explicit SfdoorsLines(const std::string& bytes) : lines_(TextLines(bytes, kLineCount)) {
-    for (std::string& line : lines_) line = TrimBlanks(line);
-  }
-  const std::string& Text(int number) const { return lines_[number - 1]; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
-void ReadLines(const SfdoorsLines& lines, CallerRecord& caller) {
+void ReadLines(const LineTable& lines, CallerRecord& caller) {
   caller.UserRecordNumber = lines.Int16(1);
   caller.UserName = lines.Text(2);
   caller.UserPassword = lines.Text(3);
@@ -108,7 +94,7 @@ void ReadSfdoorsDat(const std::string& bytes, CallerRecord& caller, const ClockT
   read.LogonTime = ClockLogonTime(now);
   read.LogonMinute = static_cast<int16_t>(MinuteOfDay(now));
   read.TimesOn = 1;
-  ReadLines(SfdoorsLines(bytes), read);
+  ReadLines(LineTable(bytes, kLineCount), read);
   caller = std::move(read);
 }
 

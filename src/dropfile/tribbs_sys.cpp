@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 
@@ -29,21 +30,6 @@ std::string ClockLogonTime(const ClockTime& now) {
   return text;
 }
 
-// The file's lines by their 1-based numbers as read; a number is read into its field with
-// the line number as the location of an overflow.
-class TribbsLines {
- public:
-  explicit TribbsLines(const std::string& bytes) : lines_(TextLines(bytes, kLineCount)) {}
-  const std::string& Text(int number) const { return lines_[number - 1]; }
-  std::string Trimmed(int number) const { return TrimBlanks(Text(number)); }
-  bool Flag(int number) const { return Trimmed(number) == "Y"; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 void ReadSysop(const std::string& name, CallerRecord& caller) {
   caller.SysopName = name;
   const size_t blank = name.find(' ');
@@ -53,7 +39,7 @@ void ReadSysop(const std::string& name, CallerRecord& caller) {
   caller.SysopLastName = name.substr(blank + 1);
 }
 
-void ReadLines(const TribbsLines& lines, CallerRecord& caller) {
+void ReadLines(const LineTable& lines, CallerRecord& caller) {
   caller.UserRecordNumber = lines.Int16(1);
   caller.UserName = lines.Text(2);
   const size_t blank = caller.UserName.find(' ');
@@ -83,7 +69,7 @@ void ReadTribbsSys(const std::string& bytes, CallerRecord& caller, const ClockTi
   // Filled apart, so that a file refused half-way leaves nothing of itself behind.
   CallerRecord read = caller;
   read.DropFileType = kTribbsSys;
-  ReadLines(TribbsLines(bytes), read);
+  ReadLines(LineTable(bytes, kLineCount, LineTable::Blanks::kKept), read);
   read.ScreenOn = true;
   read.LogonTime = ClockLogonTime(now);
   read.LogonMinute = static_cast<int16_t>(MinuteOfDay(now));

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 
@@ -13,21 +14,6 @@ constexpr size_t kLineCount = 19;
 constexpr size_t kLogonTimeLength = 5;
 constexpr int kLogonTimeLine = 6;
 
-// The file's lines by their 1-based numbers, trimmed; a number is read into its field with
-// the line number as the location of an overflow.
-class UserinfoLines {
- public:
-  explicit UserinfoLines(const std::string& bytes) : lines_(TextLines(bytes, kLineCount)) {
-    for (std::string& line : lines_) line = TrimBlanks(line);
-  }
-  const std::string& Text(int number) const { return lines_[number - 1]; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 int16_t MinuteOfLogon(const std::string& logonTime) {
   const std::string minutes =
       logonTime.size() <= 2 ? logonTime : logonTime.substr(logonTime.size() - 2);
@@ -38,7 +24,7 @@ int16_t MinuteOfLogon(const std::string& logonTime) {
 }  // namespace
 
 void ReadUserinfoDat(const std::string& bytes, CallerRecord& caller) {
-  const UserinfoLines lines(bytes);
+  const LineTable lines(bytes, kLineCount);
   CallerRecord filled = caller;
   filled.UserName = lines.Text(1);
   filled.BaudRate = lines.Text(2);
