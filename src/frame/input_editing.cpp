@@ -9,6 +9,9 @@ namespace talvo {
 namespace {
 
 constexpr int kWrapColumn = 80;
+// However it is typed (a line without blanks never wraps), one input holds no more than its
+// wrapped lines and a last line.
+constexpr int kMaxInputCharacters = (kMaxWrapLines + 1) * kWrapColumn;
 
 int TotalLength(const InputSession& session) {
   return static_cast<int>(session.call.term.InputLine.size()) + session.wrappedLength;
@@ -85,7 +88,8 @@ Accepted TakeCharacter(InputSession& session, const std::string& character) {
       request.maxLength > 0 && TotalLength(session) == request.maxLength && request.stopAtMax == 0;
   const bool noLineLeft =
       static_cast<int>(session.wrapLines.size()) >= kMaxWrapLines && NeedsWrap(session, character);
-  if (fieldFull || noLineLeft) {
+  const bool noRoomLeft = TotalLength(session) >= kMaxInputCharacters;
+  if (fieldFull || noLineLeft || noRoomLeft) {
     RingBell(term);
     return Accepted::kRefused;
   }

@@ -163,6 +163,17 @@ TEST_F(GetInputTest, TwentyWrappedLinesAreTheMostAndFurtherCharactersRingTheBell
             static_cast<long>(typed.size() - kept));
 }
 
+TEST_F(GetInputTest, ALineWithoutBlanksStopsGrowingAtTheSameBound) {
+  MakeRemote();
+  const std::string typed(5000, 'x');
+  line.Type(typed + "\r");
+  ReadAnswer(call);
+  const size_t kept = 21 * 80;
+  EXPECT_EQ(Answer(), typed.substr(0, kept));
+  EXPECT_EQ(std::count(line.sent.begin(), line.sent.end(), '\a'),
+            static_cast<long>(typed.size() - kept));
+}
+
 TEST_F(GetInputTest, TimeoutCountsFromEntryEvenWhileTheCallerTypes) {
   MakeRemote();
   for (int timeout : {30, -30}) {
