@@ -24,7 +24,10 @@ void RunShell(Call& call) {
   ClearWholeLocalScreen(term.screen);
   Present(term);
   term.console.Suspend();
-  call.os.Run(ShellCommand(std::getenv("SHELL")));
+  if (term.console.RunsShellItself())
+    term.console.RunShell();
+  else
+    call.os.Run(ShellCommand(std::getenv("SHELL")));
   term.console.Resume();
   ClearWholeLocalScreen(term.screen);
 }
@@ -39,8 +42,8 @@ std::vector<std::string> ShellCommand(const char* shellVariable) {
 
 void DosShell(Call& call) {
   // A stdio door's standard input and output are the caller's connection: a shell started
-  // there would be the caller's, not the sysop's.
-  if (call.frame.FossilMode)
+  // there would be the caller's, not the sysop's, unless the sysop's console runs it.
+  if (call.frame.FossilMode && !call.term.console.RunsShellItself())
     return;
   Terminal& term = call.term;
   // Kept here rather than in one shared buffer, so a shell or chat started from this

@@ -32,6 +32,10 @@ class SysopConsole {
   virtual void Resume() = 0;
   // Descriptor to wait on for keys; -1 when there is none.
   virtual int PollFd() const = 0;
+  // A console on another terminal than this process's runs the sysop's shell there itself
+  // and returns once the sysop is back.
+  virtual bool RunsShellItself() const { return false; }
+  virtual void RunShell() {}
 };
 
 // No sysop terminal: nothing shown, no keys.

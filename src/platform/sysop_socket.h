@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "platform/sysop_console.h"
+#include "platform/sysop_framing.h"
+
+namespace talvo {
+
+// The sysop console of a stdio door, whose own terminal is the caller's: a Unix-domain
+// socket where one `talvo --sysop` client of the same user may attach to see the local
+// screen and type sysop keys. Attaching, detaching or a misbehaving client never holds up
+// the door; a client that breaks the protocol or falls too far behind is dropped.
+class SocketSysopConsole : public SysopConsole {
+ public:
+  // Listens at `path`, owner-only. A socket of this user left there by a crash is replaced;
+  // anything else at `path` throws std::runtime_error, as does a failed bind or listen.
+  explicit SocketSysopConsole(const std::string& path);
+  ~SocketSysopConsole() override;
+  SocketSysopConsole(const SocketSysopConsole&) = delete;
+  SocketSysopConsole& operator=(const SocketSysopConsole&) = delete;
+
+  // Sends the image only when it differs from the one the client last got.
+  void Present(const ScreenImage& image) override;
+  std::string ReadKey() override;
+  void FlushKeyboard() override;
+  void Bell() override;
+  // The client's terminal is not the door's, so the shell is not the door's either.
+  void Suspend() override {}
+  void Resume() override {}
+  // Readable for a new connection, for client data, or while a key is already waiting.
+  int PollFd() const override;
+  bool RunsShellItself() const override { return true; }
+  // Has the client run the sysop's shell on its terminal and waits until it says it is back
+  // or goes away. Without a client there is no sysop to run one for.
+  void RunShell() override;
+
+  bool ClientAttached() const { return clientFd_ >= 0; }
+
+ private:
+  void AcceptWaiting();
+  // Reads what the client sent; true when that included word that its shell has ended.
+  bool ReadFromClient();
+  bool TakeMessages();
+  void DropClient();
+  void Send(const std::string& bytes);
+  void FlushOutput();
+  void UpdateWaitingSignal();
+
+  std::string path_;
+  int listenFd_ = -1;
+  int clientFd_ = -1;
+  int pollFd_ = -1;
+  int waitingFd_ = -1;
+  SysopMessageReader reader_;
+  std::deque<std::string> keys_;
+  std::string output_;
+  std::optional<ScreenImage> latest_;
+  bool clientUpToDate_ = false;
+};
+
+// Removes the socket of the console now listening; safe in an exit or signal handler.
+void RemoveSysopSocket();
+
+}  // namespace talvo
