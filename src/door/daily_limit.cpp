@@ -11,6 +11,7 @@
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 #include "frame/press_enter.h"
+#include "platform/file_io.h"
 #include "term/show_text.h"
 
 namespace talvo {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/call_end.h"
+#include "platform/file_io.h"
 
 namespace talvo {
 
@@ -40,21 +41,6 @@ bool LockWholeFile(int fd) {
 
 bool UnlockWholeFile(int fd) {
   return SetWholeFileLock(fd, F_UNLCK);
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n == 0)
-      errno = EIO;
-    if (n <= 0)
-      return false;
-    written += static_cast<size_t>(n);
-  }
-  return true;
 }
 
 void RaiseFromErrno(int step) {

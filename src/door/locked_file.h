@@ -12,10 +12,6 @@ bool LockWholeFile(int fd);
 // Releases the lock LockWholeFile took. False (errno set) when it fails.
 bool UnlockWholeFile(int fd);
 
-// Writes every byte at the file's current position (or its end, for O_APPEND). False (errno
-// set) when a write fails.
-bool WriteAll(int fd, const std::string& bytes);
-
 // Closes fd and raises the run-time error of the step that failed, keeping that step's errno.
 [[noreturn]] void CloseAndRaise(int fd, int step);
 

@@ -5,7 +5,6 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -130,9 +129,8 @@ CursesConsole::CursesConsole() {
   set_escdelay(kEscapeDelayMs);
   StartColours();
 
-  waitingFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   pollFd_ = epoll_create1(EPOLL_CLOEXEC);
-  for (int fd : {terminalInputFd, waitingFd_}) {
+  for (int fd : {terminalInputFd, held_.Fd()}) {
     struct epoll_event event {};
     event.events = EPOLLIN;
     event.data.fd = fd;
@@ -147,7 +145,6 @@ CursesConsole::~CursesConsole() {
   }
   delscreen(screen_);
   close(pollFd_);
-  close(waitingFd_);
 }
 
 void CursesConsole::StartColours() {
@@ -269,29 +266,15 @@ std::string CursesConsole::ReadKey() {
   }
   std::string key = std::move(waiting_.front());
   waiting_.pop_front();
-  UpdateWaitingSignal();
+  held_.Set(!waiting_.empty());
   return key;
-}
-
-// A key decoded but not yet handed out is not in the terminal's input any more, so the
-// poll descriptor has to say so itself.
-void CursesConsole::UpdateWaitingSignal() {
-  if (waiting_.empty()) {
-    uint64_t count = 0;
-    while (read(waitingFd_, &count, sizeof count) < 0 && errno == EINTR) {
-    }
-  } else {
-    const uint64_t one = 1;
-    while (write(waitingFd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-  }
 }
 
 void CursesConsole::FlushKeyboard() {
   flushinp();
   waiting_.clear();
   decoder_.Reset();
-  UpdateWaitingSignal();
+  held_.Set(!waiting_.empty());
 }
 
 void CursesConsole::Bell() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/pc_keys.h"
+#include "platform/ready_signal.h"
 #include "platform/sysop_console.h"
 
 struct screen;
@@ -43,7 +44,6 @@ class CursesConsole : public SysopConsole {
   void DrawSizeNotice(int line);
   void PlaceCursor(const ScreenImage& image, int rows, int columns);
   void RedrawAll();
-  void UpdateWaitingSignal();
 
   ::screen* screen_ = nullptr;
   ColourMode colourMode_ = ColourMode::kNone;
@@ -52,7 +52,8 @@ class CursesConsole : public SysopConsole {
   bool suspended_ = false;
   PcKeyDecoder decoder_;
   std::deque<std::string> waiting_;
-  int waitingFd_ = -1;
+  // Readable while decoded keys wait in waiting_.
+  ReadySignal held_;
   int pollFd_ = -1;
 };
 

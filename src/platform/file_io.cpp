@@ -19,22 +19,6 @@ constexpr mode_t kNewFileMode = 0644;
   throw RunTimeError{ErrorNumberFromErrno(err), location};
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR)
-      continue;
-    if (written <= 0) {
-      if (written == 0)
-        errno = EIO;
-      return false;
-    }
-    done += static_cast<size_t>(written);
-  }
-  return true;
-}
-
 mode_t ModeToKeep(const std::string& path, int location) {
   struct stat status;
   if (stat(path.c_str(), &status) == 0)
@@ -65,6 +49,22 @@ void SyncDirectory(const std::string& directory) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0) {
+      if (written == 0)
+        errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(written);
+  }
+  return true;
+}
 
 std::string ReadWholeFile(const std::string& path, int location) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -4,6 +4,10 @@
 
 namespace talvo {
 
+// Writes every byte at fd's position (or its end, for O_APPEND), going on after short writes
+// and interruptions. False (errno set) when a write fails.
+bool WriteAll(int fd, const std::string& bytes);
+
 // A whole file's bytes; a file that cannot be read raises RunTimeError (errno mapped) at
 // the given location.
 std::string ReadWholeFile(const std::string& path, int location);

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/epoll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -95,17 +94,15 @@ SocketSysopConsole::SocketSysopConsole(const std::string& path) : path_(path) {
     std::atexit(RemoveSysopSocket);
   }
 
-  waitingFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   pollFd_ = epoll_create1(EPOLL_CLOEXEC);
   Watch(pollFd_, listenFd_);
-  Watch(pollFd_, waitingFd_);
+  Watch(pollFd_, waiting_.Fd());
 }
 
 SocketSysopConsole::~SocketSysopConsole() {
   DropClient();
   close(listenFd_);
   close(pollFd_);
-  close(waitingFd_);
   RemoveSysopSocket();
 }
 
@@ -226,7 +223,7 @@ std::string SocketSysopConsole::ReadKey() {
     key = std::move(keys_.front());
     keys_.pop_front();
   }
-  UpdateWaitingSignal();
+  waiting_.Set(!keys_.empty());
   return key;
 }
 
@@ -234,7 +231,7 @@ void SocketSysopConsole::FlushKeyboard() {
   if (clientFd_ >= 0)
     ReadFromClient();
   keys_.clear();
-  UpdateWaitingSignal();
+  waiting_.Set(!keys_.empty());
 }
 
 void SocketSysopConsole::Bell() {
@@ -253,25 +250,11 @@ void SocketSysopConsole::RunShell() {
     if (ReadFromClient())
       break;
   }
-  UpdateWaitingSignal();
+  waiting_.Set(!keys_.empty());
 }
 
 int SocketSysopConsole::PollFd() const {
   return pollFd_;
-}
-
-// Keys already read from the socket are no longer in it, so the poll descriptor has to
-// say so itself.
-void SocketSysopConsole::UpdateWaitingSignal() {
-  if (keys_.empty()) {
-    uint64_t count = 0;
-    while (read(waitingFd_, &count, sizeof count) < 0 && errno == EINTR) {
-    }
-  } else {
-    const uint64_t one = 1;
-    while (write(waitingFd_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
-  }
 }
 
 }  // namespace talvo

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ready_signal.h"
 #include "platform/sysop_console.h"
 #include "platform/sysop_framing.h"
 
@@ -47,13 +48,13 @@ class SocketSysopConsole : public SysopConsole {
   void DropClient();
   void Send(const std::string& bytes);
   void FlushOutput();
-  void UpdateWaitingSignal();
 
   std::string path_;
   int listenFd_ = -1;
   int clientFd_ = -1;
   int pollFd_ = -1;
-  int waitingFd_ = -1;
+  // Readable while keys wait in keys_.
+  ReadySignal waiting_;
   SysopMessageReader reader_;
   std::deque<std::string> keys_;
   std::string output_;

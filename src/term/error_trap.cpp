@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/call_end.h"
+#include "platform/file_io.h"
 #include "term/screen_routines.h"
 
 namespace talvo {
@@ -53,16 +54,7 @@ void AppendErrorLog(const std::string& line) {
   const int fd = open("LINTEL.ERR", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0)
     return;
-  const std::string record = line + "\r\n";
-  size_t written = 0;
-  while (written < record.size()) {
-    const ssize_t n = write(fd, record.data() + written, record.size() - written);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    written += static_cast<size_t>(n);
-  }
+  WriteAll(fd, line + "\r\n");
   close(fd);
 }
 
