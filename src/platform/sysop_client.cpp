@@ -8,9 +8,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/curses_console.h"
@@ -131,7 +131,7 @@ bool PassKeys(int fd, CursesConsole& console) {
 int RunSysopClient(const std::string& path) {
   const int fd = Connect(path);
   if (fd < 0) {
-    std::cerr << "talvo: cannot attach to " << path << ": " << std::strerror(errno) << "\n";
+    std::fprintf(stderr, "talvo: cannot attach to %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }
   try {
@@ -158,7 +158,7 @@ int RunSysopClient(const std::string& path) {
     close(pollFd);
   } catch (const std::runtime_error& error) {
     close(fd);
-    std::cerr << "talvo: " << error.what() << "\n";
+    std::fprintf(stderr, "talvo: %s\n", error.what());
     return 1;
   }
   close(fd);
