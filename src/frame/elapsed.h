@@ -19,9 +19,4 @@ inline int64_t MillisecondsSince(const ClockTime& then, const ClockTime& now) {
          now.millisecond - then.millisecond;
 }
 
-// How long a wait may last so that the next whole second is not overslept.
-inline int MillisecondsToNextSecond(const ClockTime& now) {
-  return 1000 - now.millisecond;
-}
-
 }  // namespace talvo

@@ -1,5 +1,6 @@
 #include "frame/get_input.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -45,15 +46,14 @@ RemoteKey ReadRemoteKey(Call& call) {
   return key;
 }
 
+constexpr int32_t kNoSecond = -1;
+
 // Redraws the status line in each second that is a multiple of 30, once in that second.
-void RefreshStatus(Call& call, bool& refreshedThisSecond) {
-  if (call.SecondsNow() % kStatusRefreshSeconds != 0) {
-    refreshedThisSecond = false;
-    return;
-  }
-  if (!refreshedThisSecond) {
+void RefreshStatus(Call& call, int32_t& refreshedSecond) {
+  const int32_t now = call.SecondsNow();
+  if (now % kStatusRefreshSeconds == 0 && now != refreshedSecond) {
     DrawStatusLine(call.term);
-    refreshedThisSecond = true;
+    refreshedSecond = now;
   }
 }
 
@@ -66,13 +66,42 @@ bool TimedOut(const InputSession& session) {
   return timeout != 0 && SecondsSince(session.entrySecond, session.call.SecondsNow()) > timeout;
 }
 
-// Sleeps until something arrives or the next whole second, whichever comes first, so the
-// watches still run once a second.
-void WaitForKeys(Call& call) {
+// Seconds to the next status refresh; 0 while the one of this second is still to come.
+int32_t SecondsToStatusRefresh(int32_t nowSecond, int32_t refreshedSecond) {
+  const int32_t intoPeriod = nowSecond % kStatusRefreshSeconds;
+  if (intoPeriod == 0 && nowSecond != refreshedSecond)
+    return 0;
+  return kStatusRefreshSeconds - intoPeriod;
+}
+
+// Seconds to the first second past the input's time-out; -1 without one.
+int32_t SecondsToTimeout(const InputSession& session, int32_t nowSecond) {
+  const int timeout = std::abs(session.request.timeout);
+  if (timeout == 0)
+    return -1;
+  const int32_t left = timeout + 1 - SecondsSince(session.entrySecond, nowSecond);
+  return left < 1 ? 1 : left;
+}
+
+// Sleeps until a key or a signal arrives or the next second in which a watch can act, so a
+// waiting door costs nothing in between. A modem line's carrier is read once a second.
+void WaitForKeys(const InputSession& session, int32_t statusRefreshedSecond) {
+  Call& call = session.call;
   Terminal& term = call.term;
   Present(term);
-  term.clock.WaitReadable({term.line.PollFd(), term.console.PollFd()},
-                          MillisecondsToNextSecond(term.clock.Now()));
+  const ClockTime now = term.clock.Now();
+  const int32_t nowSecond = SecondOfDay(now);
+  int32_t seconds = std::min(SecondsToTimeCheckAction(call, nowSecond),
+                             SecondsToStatusRefresh(nowSecond, statusRefreshedSecond));
+  const int32_t toTimeout = SecondsToTimeout(session, nowSecond);
+  if (toTimeout > 0)
+    seconds = std::min(seconds, toTimeout);
+  if (term.line.HasModemLines())
+    seconds = std::min<int32_t>(seconds, 1);
+  const int64_t milliseconds = static_cast<int64_t>(seconds) * 1000 - now.millisecond;
+  term.clock.WaitReadable({term.line.PollFd(), term.console.PollFd(), SignalWakeFd()},
+                          static_cast<int>(std::max<int64_t>(milliseconds, 0)));
+  ClearSignalWake();
 }
 
 enum class PassEnd { kGoOn, kFinish };
@@ -118,14 +147,14 @@ void GetInput(Call& call, const InputRequest& request) {
                .At(request.promptRow, request.promptColumn)
                .Mk());
 
-  bool statusRefreshed = false;
+  int32_t statusRefreshedSecond = kNoSecond;
   while (true) {
     TimeCheck(call);
     // The BBS asked the door to stop, or the terminal of a local call hung up: the call ends
     // as a lost carrier ends it.
     if (TerminationRequested() || (call.caller.LocalMode && HangUpSignalled()))
       DoorEnd(call, "N");
-    RefreshStatus(call, statusRefreshed);
+    RefreshStatus(call, statusRefreshedSecond);
     RemoteKey remote;
     if (!call.caller.LocalMode)
       remote = ReadRemoteKey(call);
@@ -149,7 +178,7 @@ void GetInput(Call& call, const InputRequest& request) {
     }
     // A NUL from the caller reads as nothing; bytes behind it may already be buffered.
     if (!remote.received && localKey.empty() && !term.line.CharWaiting())
-      WaitForKeys(call);
+      WaitForKeys(session, statusRefreshedSecond);
   }
 }
 

@@ -5,11 +5,32 @@
 
 namespace talvo {
 
+namespace {
+
+struct RefreshWindow {
+  int32_t first;
+  int32_t last;
+};
+constexpr RefreshWindow kRefreshWindows[] = {{50, 55}, {110, 115}};
+
+bool RefreshesPort(const CallerRecord& caller) {
+  return !(caller.LocalMode && caller.BaudRate == "LOCAL");
+}
+
+}  // namespace
+
 bool IsPortRefreshDue(const CallerRecord& caller, int32_t idleSeconds) {
-  const bool localCall = caller.LocalMode && caller.BaudRate == "LOCAL";
-  const bool inWindow =
-      (idleSeconds >= 50 && idleSeconds <= 55) || (idleSeconds >= 110 && idleSeconds <= 115);
-  return inWindow && !localCall;
+  return SecondsToPortRefresh(caller, idleSeconds) == 0;
+}
+
+int32_t SecondsToPortRefresh(const CallerRecord& caller, int32_t idleSeconds) {
+  if (!RefreshesPort(caller))
+    return -1;
+  for (const RefreshWindow& window : kRefreshWindows) {
+    if (idleSeconds <= window.last)
+      return idleSeconds >= window.first ? 0 : window.first - idleSeconds;
+  }
+  return -1;
 }
 
 void RefreshPort(Call& call) {

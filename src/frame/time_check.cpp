@@ -32,6 +32,23 @@ constexpr int kFewestMinutesLeft = 2;
 
 }  // namespace
 
+int32_t SecondsToTimeCheckAction(const Call& call, int32_t nowSecond) {
+  const FrameState& frame = call.frame;
+  // An unset last activity is taken as the present second, and a call short of time ends, at
+  // the next TimeCheck.
+  if (frame.LastActivity < 1 || call.caller.TimeLeft < kFewestMinutesLeft)
+    return 1;
+  const int32_t idle = SecondsSince(frame.LastActivity, nowSecond);
+  const int keyboardTimeout = frame.KeyboardTimeout < kShortestKeyboardTimeout
+                                  ? kDefaultKeyboardTimeout
+                                  : frame.KeyboardTimeout;
+  int32_t seconds = keyboardTimeout + 1 - idle;
+  const int32_t toRefresh = SecondsToPortRefresh(call.caller, idle);
+  if (toRefresh >= 0 && toRefresh < seconds)
+    seconds = toRefresh;
+  return seconds < 1 ? 1 : seconds;
+}
+
 void TimeCheck(Call& call) {
   FrameState& frame = call.frame;
   if (frame.LastActivity < 1)

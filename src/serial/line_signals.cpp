@@ -1,5 +1,8 @@
 #include "serial/line_signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -17,12 +20,35 @@ volatile std::sig_atomic_t terminationRequested = 0;
 constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction handlerFound[NSIG];
 
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void Wake() {
+  const int savedErrno = errno;
+  if (wakeWrite >= 0) {
+    const char byte = 0;
+    // Non-blocking: a full pipe already wakes the waiter.
+    (void)!write(wakeWrite, &byte, 1);
+  }
+  errno = savedErrno;
+}
+
 void NoteHangUp(int) {
   hangUpSignalled = 1;
+  Wake();
 }
 
 void NoteTermination(int) {
   terminationRequested = 1;
+  Wake();
+}
+
+void OpenWakePipe() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+    return;
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
 }
 
 // The signal is blocked while this runs, so the raise is taken by the handler put back here
@@ -60,6 +86,7 @@ void InstallLineSignalHandlers() {
   if (!exitHandlerRegistered) {
     exitHandlerRegistered = true;
     std::atexit(RestoreLineTerminals);
+    OpenWakePipe();
   }
   for (int signalNumber : {SIGHUP, SIGPIPE}) {
     if (!Ignored(CurrentAction(signalNumber)))
@@ -89,6 +116,17 @@ bool TerminationRequested() {
 void ResetLineSignals() {
   hangUpSignalled = 0;
   terminationRequested = 0;
+  ClearSignalWake();
+}
+
+int SignalWakeFd() {
+  return wakeRead;
+}
+
+void ClearSignalWake() {
+  char drained[64];
+  while (wakeRead >= 0 && read(wakeRead, drained, sizeof drained) > 0) {
+  }
 }
 
 }  // namespace talvo

@@ -24,4 +24,10 @@ bool TerminationRequested();
 // Forgets the signals seen so far (for tests).
 void ResetLineSignals();
 
+// Turns readable when SIGHUP, SIGPIPE or SIGTERM arrives, so a wait that includes it misses
+// none that came just before the wait began; -1 before InstallLineSignalHandlers.
+int SignalWakeFd();
+// Empties it after a wait; the signals stay noted.
+void ClearSignalWake();
+
 }  // namespace talvo

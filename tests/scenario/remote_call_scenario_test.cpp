@@ -47,6 +47,7 @@ struct StdioCall {
   explicit StdioCall(const ClockTime& at = kNoon) : clock(at), call(line, console, clock, os) {
     line.clock = &clock;
     console.clock = &clock;
+    clock.WakeFor(line, console);
   }
 
   void Start(const std::string& doorSys = SampleDoorSys()) {
@@ -65,7 +66,7 @@ struct StdioCall {
 
   RecordingLine line;
   FakeConsole console;
-  FakeClock clock;
+  InputClock clock;
   FakeOs os;
   Call call;
   int entrySecond = 0;

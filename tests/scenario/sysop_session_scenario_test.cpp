@@ -54,6 +54,7 @@ struct Session {
       : clock(start), os(clock, console), call(line, console, clock, os) {
     line.clock = &clock;
     console.clock = &clock;
+    clock.WakeFor(line, console);
     DoorStart(call, {"LOCAL"});
     call.caller.LocalMode = false;
     call.caller.BaudRate = "2400";
@@ -96,7 +97,7 @@ struct Session {
 
   FakeLine line;
   FakeConsole console;
-  FakeClock clock;
+  InputClock clock;
   ShellOs os;
   Call call;
 };

@@ -16,6 +16,7 @@ struct CallFixture {
   CallFixture() : clock(kStart), call(line, console, clock, os) {
     line.clock = &clock;
     console.clock = &clock;
+    clock.WakeFor(line, console);
   }
 
   // Starts the call as "LOCAL" on the command line does: the sysop's own call.
@@ -33,7 +34,7 @@ struct CallFixture {
 
   FakeLine line;
   FakeConsole console;
-  FakeClock clock;
+  InputClock clock;
   FakeOs os;
   Call call;
 };

@@ -2,6 +2,8 @@
 
 #include <ctime>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -39,6 +41,11 @@ template <typename Item>
 class TimedQueue {
  public:
   void Add(const ClockTime& due, const Item& item) { items_.push_back({due, item}); }
+  std::optional<ClockTime> NextDue() const {
+    if (items_.empty())
+      return std::nullopt;
+    return items_.front().first;
+  }
   // Moves what is due by now to the end of ready, keeping the order.
   void Release(Clock* clock, std::deque<Item>& ready) {
     if (!clock)
@@ -172,6 +179,31 @@ class FakeConsole : public SysopConsole {
   int bells = 0;
   int suspends = 0;
   int resumes = 0;
+};
+
+// A fake clock whose waits end early when timed input falls due, as poll() returns when a
+// byte arrives.
+class InputClock : public FakeClock {
+ public:
+  using FakeClock::FakeClock;
+
+  void WaitReadable(const std::vector<int>&, int milliseconds) override {
+    const ClockTime before = Now();
+    Advance(milliseconds);
+    for (const auto& nextDue : inputs) {
+      const std::optional<ClockTime> due = nextDue();
+      if (due && !NotBefore(*due, Now()))
+        Set(NotBefore(*due, before) ? *due : before);
+    }
+    waitEnds.push_back(Now());
+  }
+  void WakeFor(const FakeLine& line, const FakeConsole& console) {
+    inputs = {[&line] { return line.later.NextDue(); },
+              [&console] { return console.later.NextDue(); }};
+  }
+
+  std::vector<std::function<std::optional<ClockTime>()>> inputs;
+  std::vector<ClockTime> waitEnds;
 };
 
 // Programs "run" by recording their argument vectors.

@@ -49,6 +49,23 @@ TEST_F(LineSignals, HangUpAndBrokenPipeAreALostCarrierNotTheEndOfTheProcess) {
   }
 }
 
+// A signal that comes just before a wait begins must still end the wait.
+TEST_F(LineSignals, EachSignalWakesAWaitUntilTheWakeIsCleared) {
+  InstallLineSignalHandlers();
+  for (int signalNumber : {SIGHUP, SIGPIPE, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    ResetLineSignals();
+    pollfd wake{SignalWakeFd(), POLLIN, 0};
+    ASSERT_GE(wake.fd, 0);
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+    raise(signalNumber);
+    EXPECT_EQ(poll(&wake, 1, 0), 1);
+    ClearSignalWake();
+    EXPECT_EQ(poll(&wake, 1, 0), 0);
+    EXPECT_TRUE(HangUpSignalled() || TerminationRequested());
+  }
+}
+
 TEST_F(LineSignals, TerminationIsRequestedAndTheLineCarriesOn) {
   InstallLineSignalHandlers();
   Connection connection(ConnectionKind::kSocket);

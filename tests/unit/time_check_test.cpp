@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/door_start.h"
@@ -125,6 +126,60 @@ TEST_F(TimeCheckTest, OnlyAnIdleRemoteLineIsRefreshedInItsTwoWindows) {
   for (int idle : {49, 56, 109, 116}) EXPECT_FALSE(IsPortRefreshDue(remote, idle)) << idle;
   for (int idle : {50, 55, 110, 115}) EXPECT_TRUE(IsPortRefreshDue(remote, idle)) << idle;
   EXPECT_FALSE(IsPortRefreshDue(call.caller, 50));
+
+  const std::vector<std::pair<int, int>> secondsToRefresh = {
+      {0, 50}, {49, 1}, {50, 0}, {55, 0}, {56, 54}, {109, 1}, {115, 0}, {116, -1}, {400, -1}};
+  for (const auto& [idle, seconds] : secondsToRefresh)
+    EXPECT_EQ(SecondsToPortRefresh(remote, idle), seconds) << idle;
+  EXPECT_EQ(SecondsToPortRefresh(call.caller, 0), -1);
+}
+
+// A waiting input sleeps until a watch can act: the status refresh every 30 seconds, then the
+// inactivity limit. A modem line's carrier is still read every second.
+TEST_F(TimeCheckTest, AnIdleInputWakesOnlyWhenAWatchCanAct) {
+  struct Case {
+    const char* what;
+    bool modemLines;
+    std::vector<int> wakes;
+  };
+  std::vector<int> everySecond;
+  for (int second = 1; second <= 301; ++second) everySecond.push_back(second);
+  const std::vector<Case> cases = {
+      {"stdio line", false, {30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 301}},
+      {"modem line", true, everySecond},
+  };
+  for (const Case& c : cases) {
+    CallFixture fixture;
+    fixture.StartLocalCall();
+    fixture.line.modemLines = c.modemLines;
+    EXPECT_EQ(EndingCode([&] { ReadAnswer(fixture.call); }), 0) << c.what;
+    std::vector<int> wakes;
+    for (const ClockTime& end : fixture.clock.waitEnds) {
+      const int second = SecondOfDay(end) - kNoon;
+      if (second <= 301)
+        wakes.push_back(second);
+    }
+    EXPECT_EQ(wakes, c.wakes) << c.what;
+  }
+}
+
+// Away from the refresh windows an idle remote input wakes only for the status line.
+TEST_F(TimeCheckTest, AnIdleRemoteInputWakesOnlyForTheStatusLineOutsideTheRefreshWindows) {
+  CallFixture fixture;
+  fixture.StartLocalCall();
+  fixture.call.caller.LocalMode = false;
+  fixture.call.caller.BaudRate = "2400";
+  EXPECT_EQ(EndingCode([&] { ReadAnswer(fixture.call); }), 0);
+  int wakes = 0;
+  for (const ClockTime& end : fixture.clock.waitEnds) {
+    const int second = SecondOfDay(end) - kNoon;
+    const bool inWindow = (second >= 50 && second <= 57) || (second >= 110 && second <= 117);
+    if (second > 301 || inWindow)
+      continue;
+    ++wakes;
+    EXPECT_TRUE(second % 30 == 0 || second == 301) << second;
+  }
+  EXPECT_EQ(wakes, 11);
 }
 
 }  // namespace
