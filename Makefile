@@ -1,10 +1,11 @@
-# `make` builds build/talvo; `make run` starts a local call; `make test` runs every test.
+# `make` builds build/talvo; `make run` starts a local call; `make test` runs every test;
+# `make bench` measures the door (a few minutes).
 BUILD := build
 FUZZ_BUILD := build/fuzz
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 DOOR_DIR := $(BUILD)/door
 
-.PHONY: all deps run test unit-tests fuzz-tests clean format
+.PHONY: all deps run test unit-tests fuzz-tests bench clean format
 
 all: deps
 	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON
@@ -21,7 +22,7 @@ run: all
 test: unit-tests fuzz-tests
 
 unit-tests: deps
-	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON
+	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON -DTALVO_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -32,6 +33,12 @@ fuzz-tests: deps
 
 format:
 	clang-format -i $$(find src tests fuzz bench -name '*.cpp' -o -name '*.h')
+
+bench: deps
+	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON -DTALVO_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target talvo welcome_bench door_bench
+	$(BUILD)/welcome_bench
+	$(BUILD)/door_bench --talvo $(BUILD)/talvo
 
 clean:
 	rm -rf $(BUILD)
