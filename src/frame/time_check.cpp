@@ -43,9 +43,10 @@ int32_t SecondsToTimeCheckAction(const Call& call, int32_t nowSecond) {
                                   ? kDefaultKeyboardTimeout
                                   : frame.KeyboardTimeout;
   int32_t seconds = keyboardTimeout + 1 - idle;
-  const int32_t toRefresh = SecondsToPortRefresh(call.caller, idle);
-  if (toRefresh >= 0 && toRefresh < seconds)
-    seconds = toRefresh;
+  // From the next second on: this one's refresh, if due, has been made.
+  const int32_t toRefresh = SecondsToPortRefresh(call.caller, idle + 1);
+  if (toRefresh >= 0 && toRefresh + 1 < seconds)
+    seconds = toRefresh + 1;
   return seconds < 1 ? 1 : seconds;
 }
 

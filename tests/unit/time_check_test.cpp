@@ -163,23 +163,24 @@ TEST_F(TimeCheckTest, AnIdleInputWakesOnlyWhenAWatchCanAct) {
   }
 }
 
-// Away from the refresh windows an idle remote input wakes only for the status line.
-TEST_F(TimeCheckTest, AnIdleRemoteInputWakesOnlyForTheStatusLineOutsideTheRefreshWindows) {
+// An idle remote input also wakes for the port refreshes at 50 and 53 and at 110 and 113
+// seconds (each holds the line closed for 2 seconds), and not in the rest of their windows.
+TEST_F(TimeCheckTest, AnIdleRemoteInputWakesForTheStatusLineAndThePortRefreshes) {
   CallFixture fixture;
   fixture.StartLocalCall();
   fixture.call.caller.LocalMode = false;
   fixture.call.caller.BaudRate = "2400";
   EXPECT_EQ(EndingCode([&] { ReadAnswer(fixture.call); }), 0);
-  int wakes = 0;
+  std::vector<int> wakes;
   for (const ClockTime& end : fixture.clock.waitEnds) {
     const int second = SecondOfDay(end) - kNoon;
-    const bool inWindow = (second >= 50 && second <= 57) || (second >= 110 && second <= 117);
-    if (second > 301 || inWindow)
-      continue;
-    ++wakes;
-    EXPECT_TRUE(second % 30 == 0 || second == 301) << second;
+    if (second <= 301)
+      wakes.push_back(second);
   }
-  EXPECT_EQ(wakes, 11);
+  const std::vector<int> expected = {30,  50,  53,  60,  90,  110, 113, 120,
+                                     150, 180, 210, 240, 270, 300, 301};
+  EXPECT_EQ(wakes, expected);
+  EXPECT_EQ(fixture.line.opens.size(), 4u);  // the local start opened none
 }
 
 }  // namespace
