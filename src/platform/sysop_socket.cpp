@@ -50,11 +50,11 @@ bool PeerIsSameUser(int fd) {
   return credentials.uid == geteuid();
 }
 
-void Watch(int pollFd, int fd) {
+void Watch(int pollFd, int fd, int operation = EPOLL_CTL_ADD, uint32_t events = EPOLLIN) {
   struct epoll_event event {};
-  event.events = EPOLLIN;
+  event.events = events;
   event.data.fd = fd;
-  epoll_ctl(pollFd, EPOLL_CTL_ADD, fd, &event);
+  epoll_ctl(pollFd, operation, fd, &event);
 }
 
 }  // namespace
@@ -120,6 +120,7 @@ void SocketSysopConsole::AcceptWaiting() {
     reader_ = SysopMessageReader();
     output_.clear();
     clientUpToDate_ = false;
+    watchingOutput_ = false;
     Watch(pollFd_, clientFd_);
     if (latest_)
       Present(*latest_);
@@ -192,13 +193,24 @@ void SocketSysopConsole::FlushOutput() {
     if (sent < 0 && errno == EINTR)
       continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-      return;
+      break;
     if (sent <= 0) {
       DropClient();
       return;
     }
     output_.erase(0, static_cast<std::size_t>(sent));
   }
+  WatchClientOutput();
+}
+
+// While bytes wait for a slow client, room for them on its socket also ends the door's wait,
+// so the rest goes out without waiting for the door's next errand.
+void SocketSysopConsole::WatchClientOutput() {
+  const bool wanted = !output_.empty();
+  if (clientFd_ < 0 || wanted == watchingOutput_)
+    return;
+  Watch(pollFd_, clientFd_, EPOLL_CTL_MOD, wanted ? EPOLLIN | EPOLLOUT : EPOLLIN);
+  watchingOutput_ = wanted;
 }
 
 void SocketSysopConsole::Present(const ScreenImage& image) {

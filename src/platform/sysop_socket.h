@@ -48,6 +48,7 @@ class SocketSysopConsole : public SysopConsole {
   void DropClient();
   void Send(const std::string& bytes);
   void FlushOutput();
+  void WatchClientOutput();
 
   std::string path_;
   int listenFd_ = -1;
@@ -60,6 +61,7 @@ class SocketSysopConsole : public SysopConsole {
   std::string output_;
   std::optional<ScreenImage> latest_;
   bool clientUpToDate_ = false;
+  bool watchingOutput_ = false;
 };
 
 // Removes the socket of the console now listening; safe in an exit or signal handler.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -63,6 +64,12 @@ class Client {
     return Readable(fd_) && read(fd_, &byte, 1) == 0;
   }
   bool NothingWaiting() { return !Readable(fd_, 100); }
+  // Bytes the door has put on this connection that are not read yet.
+  int Unread() const {
+    int bytes = 0;
+    ioctl(fd_, FIONREAD, &bytes);
+    return bytes;
+  }
 
  private:
   int fd_ = -1;
@@ -219,6 +226,36 @@ TEST_F(SysopSocket, AClientThatStopsReadingIsDroppedRatherThanHoldingUpTheDoor) 
   for (int i = 0; i < 500 && console.ClientAttached(); ++i)
     console.Present(ImageWith(static_cast<char>('A' + i % 26)));
   EXPECT_FALSE(console.ClientAttached());
+}
+
+// What a slow client could not take at once reaches it as soon as it reads again: the
+// door's wait ends for it rather than for the door's next errand.
+TEST_F(SysopSocket, AnImageHeldBackForASlowClientWakesTheDoorOnceTheClientReads) {
+  SocketSysopConsole console(path_);
+  Client client(path_);
+  Serve(console);
+  const int messageBytes = static_cast<int>(EncodeSysopImage(ImageWith('A')).size());
+  ScreenImage last;
+  bool heldBack = false;
+  for (int i = 0; i < 500 && !heldBack; ++i) {
+    const int before = client.Unread();
+    last = ImageWith(static_cast<char>('A' + i % 26));
+    console.Present(last);
+    heldBack = client.Unread() - before < messageBytes;
+  }
+  ASSERT_TRUE(heldBack);
+  ASSERT_TRUE(console.ClientAttached());
+  EXPECT_FALSE(Readable(console.PollFd(), 0));
+
+  std::optional<SysopMessage> message;
+  while (client.Unread() > 0) message = client.Receive();
+  ASSERT_TRUE(Readable(console.PollFd()));
+  EXPECT_TRUE(console.ReadKey().empty());
+  console.Present(last);
+  while (!client.NothingWaiting()) message = client.Receive();
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->payload, EncodeSysopImage(last).substr(kSysopHeaderSize));
+  EXPECT_FALSE(Readable(console.PollFd(), 0));
 }
 
 TEST_F(SysopSocket, AConnectionFromAnotherUserIsRefusedEvenWhenTheSocketLetsItIn) {
