@@ -2,42 +2,36 @@
 // starts a stdio door, and prints one markdown table of start latency, idle cost, key echo
 // and memory, each figure next to the target it is held against.
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "process_sample.h"
+#include "pty_process.h"
 #include "support/door_sys_sample.h"
 
+namespace talvo::bench {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int64_t kStepTimeoutNs = 10'000'000'000;
 constexpr const char* kProbe = "\x1b[6n";
 constexpr const char* kCursorReport = "\x1b[24;80R";
 
@@ -51,20 +45,6 @@ struct Options {
   std::string work;
 };
 
-struct BenchError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-struct PtyProcess {
-  std::string name;
-  pid_t pid = -1;
-  int master = -1;
-  std::string received;
-  bool hungUp = false;
-  bool reaped = false;
-  rusage usage{};
-};
-
 struct Row {
   std::string measure;
   int doors;
@@ -73,19 +53,6 @@ struct Row {
   std::string target;
   std::string verdict;
 };
-
-// Every child not yet reaped, so an error can still kill them all.
-std::vector<pid_t> liveChildren;
-
-int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
-std::string Errno(const std::string& what) {
-  return what + ": " + std::strerror(errno);
-}
 
 std::string Fixed(double value, int decimals) {
   std::ostringstream text;
@@ -117,190 +84,6 @@ double Max(const std::vector<double>& values) {
 
 std::string Verdict(double value, double limit) {
   return value <= limit ? "met" : "MISSED";
-}
-
-// The door colours nearly everything it writes, and colour changes carry digits of their
-// own, so text is looked for with the escape sequences taken out.
-std::string WithoutEscapes(const std::string& bytes) {
-  std::string text;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\x1b') {
-      text += bytes[i];
-    } else if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
-      i += 2;
-      while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) ++i;
-    } else {
-      ++i;
-    }
-  }
-  return text;
-}
-
-std::string Printable(const std::string& bytes) {
-  const size_t shown = 240;
-  const std::string tail = bytes.size() > shown ? bytes.substr(bytes.size() - shown) : bytes;
-  std::string text;
-  for (unsigned char byte : tail) {
-    if (byte == 0x1b) {
-      text += "\\e";
-    } else if (byte >= 0x20 && byte < 0x7f && byte != '\\') {
-      text += static_cast<char>(byte);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      text += escaped;
-    }
-  }
-  return text;
-}
-
-[[noreturn]] void Fail(const PtyProcess& p, const std::string& what) {
-  throw BenchError(p.name + " " + what + "; last bytes it wrote: \"" + Printable(p.received) +
-                   "\"");
-}
-
-void OpenPty(PtyProcess& p, int& slave) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  // A BBS hands its door a raw line: no echo or line editing by the tty itself.
-  termios raw{};
-  cfmakeraw(&raw);
-  cfsetspeed(&raw, B115200);
-  if (openpty(&p.master, &slave, nullptr, &raw, &size) != 0)
-    throw BenchError(Errno("openpty"));
-  fcntl(p.master, F_SETFD, FD_CLOEXEC);
-  fcntl(p.master, F_SETFL, fcntl(p.master, F_GETFL) | O_NONBLOCK);
-  fcntl(slave, F_SETFD, FD_CLOEXEC);
-}
-
-// Starts argv on the slave as its controlling terminal; returns the time just before fork.
-int64_t Spawn(PtyProcess& p, int slave, const std::vector<std::string>& argv,
-              const std::string& dir) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  const int64_t start = NowNs();
-  p.pid = fork();
-  if (p.pid == 0) {
-    setsid();
-    ioctl(slave, TIOCSCTTY, 0);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    if (chdir(dir.c_str()) == 0)
-      execv(args[0], args.data());
-    _exit(127);
-  }
-  close(slave);
-  if (p.pid < 0)
-    throw BenchError(Errno("fork"));
-  liveChildren.push_back(p.pid);
-  return start;
-}
-
-int64_t Start(PtyProcess& p, const std::vector<std::string>& argv, const std::string& dir) {
-  int slave = -1;
-  OpenPty(p, slave);
-  return Spawn(p, slave, argv, dir);
-}
-
-void Drain(PtyProcess& p) {
-  char buffer[4096];
-  while (!p.hungUp) {
-    const ssize_t count = read(p.master, buffer, sizeof buffer);
-    if (count > 0) {
-      p.received.append(buffer, static_cast<size_t>(count));
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else if (count < 0 && errno == EAGAIN) {
-      return;
-    } else {
-      p.hungUp = true;  // EIO: every slave descriptor is closed
-    }
-  }
-}
-
-void WriteAll(PtyProcess& p, const std::string& bytes) {
-  size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t count = write(p.master, bytes.data() + sent, bytes.size() - sent);
-    if (count > 0) {
-      sent += static_cast<size_t>(count);
-    } else if (count < 0 && (errno == EAGAIN || errno == EINTR)) {
-      pollfd out{p.master, POLLOUT, 0};
-      poll(&out, 1, 10);
-    } else {
-      Fail(p, Errno("could not be written to"));
-    }
-  }
-}
-
-// True when the text has arrived; what was received so far is then used up, so the next
-// wait looks only at later output.
-bool TakeIfSeen(PtyProcess& p, const std::string& text, bool ignoreEscapes) {
-  const std::string& seen = ignoreEscapes ? WithoutEscapes(p.received) : p.received;
-  if (seen.find(text) == std::string::npos)
-    return false;
-  p.received.clear();
-  return true;
-}
-
-int64_t WaitReadable(PtyProcess& p) {
-  pollfd in{p.master, POLLIN, 0};
-  const int ready = poll(&in, 1, static_cast<int>(kStepTimeoutNs / 1'000'000));
-  const int64_t now = NowNs();
-  if (ready <= 0)
-    Fail(p, "wrote nothing within 10 s");
-  return now;
-}
-
-void WaitFor(PtyProcess& p, const std::string& text, bool ignoreEscapes) {
-  const int64_t deadline = NowNs() + kStepTimeoutNs;
-  for (;;) {
-    Drain(p);
-    if (TakeIfSeen(p, text, ignoreEscapes))
-      return;
-    if (p.hungUp)
-      Fail(p, "hung up before showing \"" + Printable(text) + "\"");
-    const int64_t left = deadline - NowNs();
-    if (left <= 0)
-      Fail(p, "did not show \"" + Printable(text) + "\" within 10 s");
-    pollfd in{p.master, POLLIN, 0};
-    poll(&in, 1, static_cast<int>(left / 1'000'000) + 1);
-  }
-}
-
-// Waits for every process to end, reading their output meanwhile so none blocks writing.
-void ReapAll(const std::vector<PtyProcess*>& processes) {
-  const int64_t deadline = NowNs() + kStepTimeoutNs;
-  for (;;) {
-    std::vector<pollfd> open;
-    for (PtyProcess* p : processes) {
-      if (p->reaped)
-        continue;
-      Drain(*p);
-      int status = 0;
-      if (wait4(p->pid, &status, WNOHANG, &p->usage) == p->pid) {
-        p->reaped = true;
-        liveChildren.erase(std::find(liveChildren.begin(), liveChildren.end(), p->pid));
-        close(p->master);
-        continue;
-      }
-      if (NowNs() > deadline)
-        Fail(*p, "did not end within 10 s");
-      open.push_back({p->hungUp ? -1 : p->master, POLLIN, 0});
-    }
-    if (open.empty())
-      return;
-    poll(open.data(), open.size(), 2);
-  }
-}
-
-void KillAll() {
-  for (pid_t pid : liveChildren) kill(pid, SIGKILL);
-  for (pid_t pid : liveChildren) waitpid(pid, nullptr, 0);
-  liveChildren.clear();
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -417,64 +200,6 @@ void MeasureStarts(const Options& options, const fs::path& work, std::vector<Row
                   Verdict(welcomeMedian, 50.0)});
 }
 
-struct ProcSample {
-  int64_t at = 0;
-  int64_t cpuNs = 0;
-  int64_t wakeups = 0;
-};
-
-// CPU time of one thread: the scheduler's figure in ns, or else utime and stime (the 14th
-// and 15th fields of stat) in clock ticks.
-int64_t CpuNs(const fs::path& task) {
-  std::ifstream schedstat(task / "schedstat");
-  int64_t ns = 0;
-  if (schedstat >> ns)
-    return ns;
-  std::ifstream stat(task / "stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t nameEnd = line.rfind(')');
-  if (nameEnd == std::string::npos)
-    throw BenchError("cannot read " + (task / "stat").string());
-  std::istringstream fields(line.substr(nameEnd + 1));
-  std::string skipped;
-  for (int field = 3; field < 14; ++field) fields >> skipped;
-  int64_t utime = 0, stime = 0;
-  if (!(fields >> utime >> stime))
-    throw BenchError("cannot read " + (task / "stat").string());
-  return (utime + stime) * 1'000'000'000 / sysconf(_SC_CLK_TCK);
-}
-
-int64_t Wakeups(const fs::path& task) {
-  std::ifstream status(task / "status");
-  std::string key;
-  int64_t total = 0;
-  int found = 0;
-  while (status >> key) {
-    int64_t count = 0;
-    if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") &&
-        status >> count) {
-      total += count;
-      ++found;
-    }
-  }
-  if (found != 2)
-    throw BenchError("cannot read " + (task / "status").string());
-  return total;
-}
-
-// Summed over the process's threads, since each thread sleeps and wakes on its own.
-ProcSample Sample(pid_t pid) {
-  ProcSample sample;
-  sample.at = NowNs();
-  for (const fs::directory_entry& task :
-       fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-    sample.cpuNs += CpuNs(task.path());
-    sample.wakeups += Wakeups(task.path());
-  }
-  return sample;
-}
-
 // A process that does nothing but sleep in poll() until the next half minute of the clock,
 // when an idle door wakes for its status line: what this machine charges any process for
 // such a wake, to read the doors' idle figures against.
@@ -490,19 +215,14 @@ pid_t StartSleeper() {
   }
   if (pid < 0)
     throw BenchError(Errno("fork"));
-  liveChildren.push_back(pid);
+  TrackChild(pid);
   return pid;
 }
 
 void StopSleeper(pid_t pid) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
-  liveChildren.erase(std::find(liveChildren.begin(), liveChildren.end(), pid));
-}
-
-double CpuPercent(const ProcSample& before, const ProcSample& after) {
-  return 100.0 * static_cast<double>(after.cpuNs - before.cpuNs) /
-         static_cast<double>(after.at - before.at);
+  ForgetChild(pid);
 }
 
 void MeasureIdle(std::vector<PtyProcess>& doors, int seconds, std::vector<Row>& rows) {
@@ -672,8 +392,10 @@ fs::path MakeWorkDir(const Options& options, bool& made) {
 }
 
 }  // namespace
+}  // namespace talvo::bench
 
 int main(int argc, char** argv) {
+  using namespace talvo::bench;
   const Options options = ParseOptions(argc, argv);
   RaiseFileLimit();
   // Doors are measured as a BBS runs them, without a sysop console attached.
