@@ -13,6 +13,12 @@ constexpr int kShortestKeyboardTimeout = 60;
 constexpr int kDefaultKeyboardTimeout = 300;
 constexpr int kFewestMinutesLeft = 2;
 
+// A limit below a minute is taken as unset.
+int KeyboardTimeoutInForce(const FrameState& frame) {
+  return frame.KeyboardTimeout < kShortestKeyboardTimeout ? kDefaultKeyboardTimeout
+                                                          : frame.KeyboardTimeout;
+}
+
 [[noreturn]] void EndForInactivity(Call& call) {
   const int limit = call.frame.KeyboardTimeout;
   const std::string minutes =
@@ -39,10 +45,7 @@ int32_t SecondsToTimeCheckAction(const Call& call, int32_t nowSecond) {
   if (frame.LastActivity < 1 || call.caller.TimeLeft < kFewestMinutesLeft)
     return 1;
   const int32_t idle = SecondsSince(frame.LastActivity, nowSecond);
-  const int keyboardTimeout = frame.KeyboardTimeout < kShortestKeyboardTimeout
-                                  ? kDefaultKeyboardTimeout
-                                  : frame.KeyboardTimeout;
-  int32_t seconds = keyboardTimeout + 1 - idle;
+  int32_t seconds = KeyboardTimeoutInForce(frame) + 1 - idle;
   // From the next second on: this one's refresh, if due, has been made.
   const int32_t toRefresh = SecondsToPortRefresh(call.caller, idle + 1);
   if (toRefresh >= 0 && toRefresh + 1 < seconds)
@@ -55,8 +58,7 @@ void TimeCheck(Call& call) {
   if (frame.LastActivity < 1)
     frame.LastActivity = call.SecondsNow();
   const int32_t idle = SecondsSince(frame.LastActivity, call.SecondsNow());
-  if (frame.KeyboardTimeout < kShortestKeyboardTimeout)
-    frame.KeyboardTimeout = kDefaultKeyboardTimeout;
+  frame.KeyboardTimeout = KeyboardTimeoutInForce(frame);
 
   if (idle > frame.KeyboardTimeout)
     EndForInactivity(call);
