@@ -23,8 +23,8 @@ void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource ran
   door.state.AttemptLimitText = call.frame.AttemptLimitText;
   try {
     DetectAnsi(call);
-    CheckDailyLimit(door);
     ClearScreen(call.term);
+    CheckDailyLimit(door);
     ShowWelcome(call);
     ClearScreen(call.term);
     ShowTitle(call);
