@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -5,6 +6,7 @@
 #include <vector>
 
 #include "door/draw_source.h"
+#include "door/program_info.h"
 #include "door/run_door.h"
 #include "frame/call.h"
 #include "frame/command_line.h"
@@ -53,10 +55,21 @@ std::unique_ptr<SysopConsole> OpenConsoleFor(const std::vector<std::string>& arg
   return OpenSysopConsole();
 }
 
+// --help and --version answer on standard output before anything of a call is touched.
+bool AnswerProgramQuery(const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "--help" && args[0] != "--version"))
+    return false;
+  const std::string text = args[0] == "--help" ? UsageText() : VersionText();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (AnswerProgramQuery(args))
+    return std::fflush(stdout) == 0 ? 0 : 1;
   if (args.size() == 2 && args[0] == "--sysop") {
     InstallTerminalRestoreHandlers();
     return RunSysopClient(args[1]);
@@ -89,5 +102,7 @@ int main(int argc, char** argv) {
   console.reset();
   if (consoleShown)
     PrintLastWords(lastScreen);
+  if (args.empty())
+    std::fputs(ShortUsage().c_str(), stderr);
   return exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include "door/daily_limit.h"
 #include "door/prize_draw.h"
+#include "door/program_info.h"
 #include "door/screens.h"
 #include "frame/door_start.h"
 #include "frame/press_enter.h"
@@ -16,7 +17,7 @@ namespace talvo {
 void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource random) {
   call.term.ProgramTitle = "Talvo";
   call.term.ProgramShortName = "Talvo";
-  call.term.ProgramVersion = " Ver 5.4";
+  call.term.ProgramVersion = std::string(" Ver ") + kTalvoVersion;
   DoorStart(call, args);
   Door door(call, std::move(random));
   // Empty in a local call, which reads no configuration file.
