@@ -2,10 +2,15 @@
 # `make bench` measures the door (a few minutes).
 BUILD := build
 FUZZ_BUILD := build/fuzz
+SANITIZE_BUILD := build/sanitize
+# A sanitizer finding ends the program with a code no door path uses, so the test that ran it
+# fails on its exit code even where the report only reaches a pty.
+SANITIZE_ENV := ASAN_OPTIONS=exitcode=86:abort_on_error=0:detect_leaks=1 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87
 JOBS := $(shell nproc 2>/dev/null || echo 2)
 DOOR_DIR := $(BUILD)/door
 
-.PHONY: all deps run test unit-tests fuzz-tests bench clean format
+.PHONY: all deps run test unit-tests sanitizer-tests fuzz-tests bench clean format
 
 all: deps
 	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON
@@ -19,12 +24,19 @@ run: all
 	cp -n samples/orrery.frm $(DOOR_DIR)/ 2>/dev/null || true
 	cd $(DOOR_DIR) && ../talvo LOCAL
 
-test: unit-tests fuzz-tests
+test: unit-tests sanitizer-tests fuzz-tests
 
 unit-tests: deps
 	cmake -S . -B $(BUILD) -DTALVO_WERROR=ON -DTALVO_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The unit, scenario and end-to-end tests again, the door and the tests built with
+# AddressSanitizer and UBSan.
+sanitizer-tests: deps
+	CXX=clang++ cmake -S . -B $(SANITIZE_BUILD) -DTALVO_SANITIZE=ON -DTALVO_WERROR=ON
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 fuzz-tests: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DTALVO_FUZZ=ON -DTALVO_WERROR=ON
