@@ -213,11 +213,9 @@ std::vector<std::string> PcKeyDecoder::Take(const CursesInput& input) {
   std::vector<std::string> keys;
   if (sequence_.Active()) {
     const bool escapeAlone = sequence_.AtEscape();
-    if (escapeAlone) {
-      if (int scanCode = AltScanCode(input)) {
-        sequence_.Abandon();
-        return {Extended(scanCode)};
-      }
+    if (const int scanCode = escapeAlone ? AltScanCode(input) : 0) {
+      sequence_.Abandon();
+      return {Extended(scanCode)};
     }
     // A key curses decoded, or a character beyond ASCII, is no part of a sequence.
     const bool oneByte = !input.isKeyCode && input.value > 0 && input.value < 0x80;

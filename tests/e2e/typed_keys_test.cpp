@@ -155,6 +155,36 @@ TEST_F(TypedKeys, HomeOpensTheKeyHelpInTmuxWithTermXterm) {
   EXPECT_TRUE(tmux.WaitFor("Returning you to DOS")) << tmux.Pane();
 }
 
+// An attached sysop console reads its terminal's keys the same way: tmux's Home, F9 in rxvt
+// form and the Linux console's F3 reach the door as the PC keys.
+TEST_F(TypedKeys, AnAttachedSysopConsoleUnderTermXtermSendsTheKeysOfEveryUsualForm) {
+  const std::string socket = directory_ + "/sysop.sock";
+  std::ofstream(directory_ + "/door.cfg")
+      << directory_ + "/DOOR.SYS\n The Orrery BBS\nErik\nSysop\n3\n";
+  std::ofstream(directory_ + "/DOOR.SYS") << JoinedLines(DoorSysSampleLines(), "\n");
+  setenv("TALVO_SYSOP", socket.c_str(), 1);
+  PtySession door({TALVO_BINARY, directory_ + "/door.cfg", "/FD"}, directory_);
+  unsetenv("TALVO_SYSOP");
+  ASSERT_TRUE(door.WaitForText("Press <ENTER> to Continue")) << door.Screen();
+
+  PtySession sysop({"/usr/bin/env", "TERM=xterm", TALVO_BINARY, "--sysop", socket}, directory_);
+  ASSERT_TRUE(sysop.WaitForText("HOME=Help")) << sysop.Screen();
+  sysop.Send("\x1b[1~");
+  EXPECT_TRUE(sysop.WaitForText("F10=Chat")) << sysop.Screen();
+  sysop.Send("\x1b[2$\x1b[[C");
+  EXPECT_TRUE(sysop.WaitForText("Print[Y]")) << sysop.Screen();
+  sysop.Send("\x1b[1;5A\x1bOw");
+  EXPECT_TRUE(sysop.WaitForText("HOME=Help")) << sysop.Screen();
+  sysop.Send("\x1d");
+  EXPECT_EQ(sysop.WaitExit(), 0);
+
+  door.Send("\r");
+  Answer(door, "pick a TWO DIGIT number and see if", "\r");
+  Answer(door, "Please pick a TWO DIGIT number from 00 to 99:", "99\r");
+  Answer(door, "Please make your selection?", "q\r");
+  EXPECT_EQ(door.WaitExit(), 0);
+}
+
 // A caller on a stdio line whose terminal sends DEL for Backspace and sequences for the
 // cursor and editing keys, some of them split across reads.
 TEST_F(TypedKeys, TheCallersDelErasesAndTheCallersKeySequencesNeverReachOrderDat) {
