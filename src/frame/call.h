@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dropfile/caller_record.h"
+#include "frame/caller_keys.h"
 #include "platform/os.h"
 #include "term/terminal.h"
 
@@ -31,6 +32,8 @@ struct FrameState {
   int32_t LastActivity = 0;
   int KeyboardTimeout = 0;
   int LastKeyCode = 0;
+  // What the caller's bytes are read as, kept across reads and inputs.
+  CallerKeys RemoteKeys;
   bool NoLineEnd = false;
   bool ChatActive = false;
   // A run-time error still recorded when the call ends (noted in LINTEL.ERR).

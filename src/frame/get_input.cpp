@@ -26,7 +26,7 @@ const std::string kLastControl = "\x1f";
 const std::string kLastCharacter = "\x7f";
 
 struct RemoteKey {
-  std::string text;  // one character; NUL when nothing came; empty when dropped
+  std::string text;  // one key; NUL when nothing came; empty when dropped
   bool received = false;
 };
 
@@ -38,7 +38,13 @@ RemoteKey ReadRemoteKey(Call& call) {
   RemoteKey key;
   const int byte = line.ReadChar();
   key.received = byte != 0;
-  key.text = std::string(1, static_cast<char>(byte));
+  const ClockTime now = call.term.clock.Now();
+  if (key.received) {
+    key.text = call.frame.RemoteKeys.Take(static_cast<unsigned char>(byte), now);
+  } else {
+    call.frame.RemoteKeys.NothingWaiting(now);
+    key.text = std::string(1, '\0');
+  }
   if (call.frame.FossilMode && byte == '*')
     key.text.clear();
   if (!key.text.empty())

@@ -71,8 +71,8 @@ TEST_F(GetInputTest, RemoteBytesAreTakenByTheCharacterRule) {
     std::string answer;
   };
   const std::vector<Case> cases = {
-      {"cursor key gives its printable part", "\x1b[A\r", false, "[A"},
-      {"byte 127 is a character", "a\x7f\r", false, "a\x7f"},
+      {"a cursor key is dropped whole", "\x1b[A\r", false, ""},
+      {"byte 127 erases as backspace does", "ab\x7f\r", false, "a"},
       {"bytes 128-255 are ignored", "\x80x\xff\r", false, "x"},
       {"other control bytes are ignored", "\x01y\t\r", false, "y"},
       {"the caller cannot type * in FOSSIL mode", "a*b\r", true, "ab"},

@@ -80,7 +80,7 @@ TEST(PcKeysSingle, ACharacterIsNeverTakenForTheKeyCodeOfTheSameNumber) {
   EXPECT_EQ(PcKeyOf(Key('a')), "");
 }
 
-TEST(PcKeysDecoder, PairsEscWithXOrNIntoAltKeysAndOtherwiseLetsItStandAlone) {
+TEST(PcKeysDecoder, PairsEscWithXOrNIntoAltKeysDropsOtherAltKeysAndLetsEscStandAlone) {
   struct Case {
     const char* name;
     std::vector<CursesInput> inputs;
@@ -94,7 +94,8 @@ TEST(PcKeysDecoder, PairsEscWithXOrNIntoAltKeysAndOtherwiseLetsItStandAlone) {
       {"Alt-Shift-N", {Char(0x1B), Char('N')}, {Scan(0x31)}},
       {"x alone", {Char('x')}, {"x"}},
       {"pairing used up", {Char(0x1B), Char('x'), Char('x')}, {Scan(0x2D), "x"}},
-      {"ESC then a letter", {Char(0x1B), Char('a')}, {kEsc, "a"}},
+      {"Alt and a letter without a sysop key", {Char(0x1B), Char('a')}, {}},
+      {"Alt and a digit", {Char(0x1B), Char('5')}, {}},
       {"ESC twice", {Char(0x1B), Char(0x1B)}, {kEsc, kEsc}},
       {"ESC then Up", {Char(0x1B), Key(KEY_UP)}, {kEsc, Scan(0x48)}},
       {"ESC then unknown", {Char(0x1B), Key(KEY_MOUSE)}, {kEsc}},
@@ -112,6 +113,119 @@ TEST(PcKeysDecoder, PairsEscWithXOrNIntoAltKeysAndOtherwiseLetsItStandAlone) {
     EXPECT_EQ(keys, c.keys) << c.name;
     EXPECT_EQ(decoder.InputDrained(), "") << c.name << ": nothing may stay held";
   }
+}
+
+// The keys a sysop's terminal sends in forms its terminfo entry may lack (curses then passes
+// ESC and the characters on), each followed by an "x" that must come through as typed.
+TEST(PcKeysDecoder, ReadsTheUsualKeySequencesWhateverTermSaysAndDropsAnyOther) {
+  struct Case {
+    std::string afterEscape;
+    std::string key;  // empty: dropped
+  };
+  const std::vector<Case> cases = {
+      {"[1~", Scan(0x47)},
+      {"[7~", Scan(0x47)},
+      {"[H", Scan(0x47)},
+      {"OH", Scan(0x47)},
+      {"[1;1H", Scan(0x47)},
+      {"Ow", Scan(0x47)},
+      {"[4~", Scan(0x4F)},
+      {"[8~", Scan(0x4F)},
+      {"[F", Scan(0x4F)},
+      {"OF", Scan(0x4F)},
+      {"[A", Scan(0x48)},
+      {"OA", Scan(0x48)},
+      {"[B", Scan(0x50)},
+      {"[C", Scan(0x4D)},
+      {"[D", Scan(0x4B)},
+      {"OD", Scan(0x4B)},
+      {"[2~", Scan(0x52)},
+      {"[3~", Scan(0x53)},
+      {"[5~", Scan(0x49)},
+      {"[6~", Scan(0x51)},
+      {"[11~", Scan(0x3B)},
+      {"OP", Scan(0x3B)},
+      {"[[A", Scan(0x3B)},
+      {"[13~", Scan(0x3D)},
+      {"OR", Scan(0x3D)},
+      {"[[C", Scan(0x3D)},
+      {"[15~", Scan(0x3F)},
+      {"[[E", Scan(0x3F)},
+      {"[17~", Scan(0x40)},
+      {"[21~", Scan(0x44)},
+      {"[23~", Scan(0x85)},
+      {"[24~", Scan(0x86)},
+      {"[Z", Scan(0x0F)},
+      {"OM", "\r"},
+      {"Ok", "+"},
+      {"Ox", Scan(0x48)},
+      // Held with Ctrl, Shift or Alt, or no key of the PC keyboard.
+      {"[1;5A", ""},
+      {"[1;3H", ""},
+      {"[3;2~", ""},
+      {"O5P", ""},
+      {"[2$", ""},
+      {"[2^", ""},
+      {"[a", ""},
+      {"Oa", ""},
+      {"[25~", ""},
+      {"[200~", ""},
+      {"[?1;2c", ""},
+      {"[E", ""},
+      {"Ou", ""},
+      {"[[F", ""},
+      {"[1;2;3A", ""},
+  };
+  for (const Case& c : cases) {
+    PcKeyDecoder decoder;
+    std::vector<std::string> keys = decoder.Take(Char(0x1B));
+    for (char byte : c.afterEscape) {
+      for (const std::string& key : decoder.Take(Char(byte))) keys.push_back(key);
+    }
+    for (const std::string& key : decoder.Take(Char('x'))) keys.push_back(key);
+    std::vector<std::string> expected;
+    if (!c.key.empty())
+      expected.push_back(c.key);
+    expected.push_back("x");
+    EXPECT_EQ(keys, expected) << "ESC " << c.afterEscape;
+  }
+}
+
+TEST(PcKeysDecoder, ASequenceCutShortIsDroppedAndWhatCutItIsRead) {
+  struct Case {
+    const char* name;
+    std::vector<CursesInput> inputs;
+    std::vector<std::string> keys;
+  };
+  const std::vector<Case> cases = {
+      {"Enter inside", {Char(0x1B), Char('['), Char('1'), Char('\r')}, {"\r"}},
+      {"a decoded key inside", {Char(0x1B), Char('['), Char('1'), Key(KEY_UP)}, {Scan(0x48)}},
+      {"ESC inside", {Char(0x1B), Char('['), Char(0x1B), Char('['), Char('A')}, {Scan(0x48)}},
+      {"a letter beyond ASCII inside", {Char(0x1B), Char('O'), Char(0x00E9)}, {"\x82"}},
+      {"nothing more came", {Char(0x1B), Char('['), Char('1')}, {}},
+  };
+  for (const Case& c : cases) {
+    PcKeyDecoder decoder;
+    std::vector<std::string> keys;
+    for (const CursesInput& input : c.inputs) {
+      for (const std::string& key : decoder.Take(input)) keys.push_back(key);
+    }
+    if (std::string alone = decoder.InputDrained(); !alone.empty())
+      keys.push_back(alone);
+    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(decoder.Take(Char('x')), std::vector<std::string>{"x"}) << c.name;
+  }
+}
+
+TEST(PcKeysDecoder, AFloodOfParametersIsCutOffAndLaterKeysAreRead) {
+  PcKeyDecoder decoder;
+  std::vector<std::string> keys = decoder.Take(Char(0x1B));
+  decoder.Take(Char('['));
+  for (int i = 0; i < 200; ++i) {
+    for (const std::string& key : decoder.Take(Char(i % 2 ? ';' : '0'))) keys.push_back(key);
+  }
+  EXPECT_FALSE(keys.empty()) << "the whole flood was dropped";
+  EXPECT_EQ(decoder.Take(Char('x')), std::vector<std::string>{"x"});
 }
 
 TEST(PcKeysDecoder, ResetForgetsAHeldEsc) {
