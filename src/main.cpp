@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
 
   InstallTerminalRestoreHandlers();
   InstallLineSignalHandlers();
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG and the door cuts its record
+  // back, instead of dying on SIGXFSZ half-way through it.
+  std::signal(SIGXFSZ, SIG_IGN);
   SystemClock clock;
   PosixOs os;
   SerialLine line;
