@@ -6,8 +6,10 @@
 #include "door/prize_draw.h"
 #include "door/screens.h"
 #include "frame/door_start.h"
+#include "frame/lock_wait.h"
 #include "frame/press_enter.h"
 #include "platform/call_end.h"
+#include "platform/locked_file.h"
 #include "term/error_trap.h"
 #include "term/show_text.h"
 
@@ -32,6 +34,8 @@ void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource ran
     PrizeDraw(door);
   } catch (const RunTimeError& error) {
     DoorErrorHandler(call, error.number, error.line);
+  } catch (const LockWaitStopped& stopped) {
+    EndAfterStoppedLockWait(call, stopped.line);
   }
 }
 
