@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -77,6 +78,9 @@ int main(int argc, char** argv) {
 
   InstallTerminalRestoreHandlers();
   InstallLineSignalHandlers();
+  // Past a file-size limit (ulimit -f) a write fails with EFBIG and the door cuts its record
+  // back, instead of dying on SIGXFSZ half-way through it.
+  std::signal(SIGXFSZ, SIG_IGN);
   SystemClock clock;
   PosixOs os;
   SerialLine line;

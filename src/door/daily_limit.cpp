@@ -6,12 +6,14 @@
 
 #include <cerrno>
 
-#include "door/locked_file.h"
 #include "door/menu.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "frame/lock_wait.h"
 #include "frame/press_enter.h"
 #include "platform/file_io.h"
+#include "platform/locked_file.h"
+#include "platform/owned_link_open.h"
 #include "term/show_text.h"
 
 namespace talvo {
@@ -98,12 +100,18 @@ std::string AttemptKey(const std::string& userName) {
   return TrimBlanks(TrimBlanks(userName).substr(0, kAttemptNameWidth));
 }
 
-bool CountAttempt(const std::string& path, const std::string& key, int16_t limit) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kOwnerOnlyMode);
+bool CountAttempt(const std::string& path, const std::string& key, int16_t limit,
+                  const LockWait& wait) {
+  const int fd = OpenRefusingForeignLinks(path, O_RDWR | O_CREAT, kOwnerOnlyMode);
   if (fd < 0)
     RaiseFromErrno(kOpenStep);
-  if (!LockWholeFile(fd))
-    CloseAndRaise(fd, kLockStep);
+  const LockResult locked = LockFileRange(fd, 0, 0, wait);
+  if (locked != LockResult::kLocked) {
+    const int err = errno;
+    close(fd);
+    errno = err;
+    RaiseForLockResult(locked, kLockStep);
+  }
   const bool mayPlay = CountLocked(fd, key, limit);
   if (!UnlockWholeFile(fd))
     CloseAndRaise(fd, kUnlockStep);
@@ -114,7 +122,8 @@ bool CountAttempt(const std::string& path, const std::string& key, int16_t limit
 
 void CheckDailyLimit(Door& door) {
   const int16_t limit = AttemptLimit(door.state.AttemptLimitText);
-  if (CountAttempt(kAttemptFileName, AttemptKey(door.call.caller.UserName), limit))
+  if (CountAttempt(kAttemptFileName, AttemptKey(door.call.caller.UserName), limit,
+                   CallLockWait(door.call)))
     return;
   Terminal& term = door.call.term;
   ClearScreen(term);

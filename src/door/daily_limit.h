@@ -4,6 +4,7 @@
 #include <string>
 
 #include "door/door_state.h"
+#include "platform/locked_file.h"
 
 namespace talvo {
 
@@ -23,8 +24,9 @@ std::string AttemptKey(const std::string& userName);
 // Counts one call of the caller named key in the attempt file at path, under an exclusive
 // lock so that nodes counting at the same moment lose no count and add no second record.
 // True when the caller may play (counted); false when the count has reached the limit (left
-// as it is). Failures raise a RunTimeError.
-bool CountAttempt(const std::string& path, const std::string& key, int16_t limit);
+// as it is). Failures raise a RunTimeError; a lock wait cut short raises LockWaitStopped.
+bool CountAttempt(const std::string& path, const std::string& key, int16_t limit,
+                  const LockWait& wait = {});
 
 // Lets the caller play, or tells a caller over the daily limit so and goes on to the price
 // menu without returning.

@@ -60,7 +60,7 @@ struct DoorState {
   // "Y" after a won draw, "N" once a paid order begins, empty before.
   std::string WinnerFlag;
   int16_t OrderKind = 0;
-  // "0" means nothing is recorded when the call finishes.
+  // "0" means nothing (more) is recorded when the call finishes.
   std::string OrderStatus;
   SubscriptionOrder order;
   int16_t PlanRegion = 0;

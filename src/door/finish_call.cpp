@@ -2,12 +2,18 @@
 
 #include "door/order_file.h"
 #include "frame/door_end.h"
+#include "frame/lock_wait.h"
 
 namespace talvo {
 
+void RecordOrder(Door& door) {
+  WriteOrder(door.state, CallLockWait(door.call));
+  door.state.OrderStatus = "0";
+}
+
 void FinishCall(Door& door) {
   if (door.state.OrderStatus != "0")
-    WriteOrder(door.state);
+    RecordOrder(door);
   DoorEnd(door.call, "N");
 }
 

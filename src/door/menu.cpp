@@ -45,6 +45,7 @@ void ShowPrices(Terminal& term) {
   const std::string answer =
       Ask(door.call, "Are you sure you wish to place this order? [Y/n] > ", TextStyle(12));
   if (UpperCaseLetters(answer) != "N") {
+    RecordOrder(door);
     NewLines(term, 1);
     ShowText(term, "Thank you for your order!", TextStyle(14).Nl().Ctr());
     ShowText(term, "The charge appearing on your statement will be from {Halvard Media, Inc{",

@@ -1,7 +1,7 @@
 #include "door/order_file.h"
 
 #include "door/answers.h"
-#include "door/locked_file.h"
+#include "platform/locked_file.h"
 
 namespace talvo {
 
@@ -52,8 +52,8 @@ std::string OrderRecord(const DoorState& state) {
   return record;
 }
 
-void WriteOrder(const DoorState& state) {
-  AppendRecord(kOrderFileName, OrderRecord(state));
+void WriteOrder(const DoorState& state, const LockWait& wait) {
+  AppendRecord(kOrderFileName, OrderRecord(state), wait, FileAccess::kOwnerOnly);
 }
 
 }  // namespace talvo

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "door/door_state.h"
-#include "door/locked_file.h"
+#include "platform/locked_file.h"
 
 namespace talvo {
 
@@ -17,7 +17,8 @@ std::string PlanPrice(int years, int region);
 // note or the card and price lines, each line ended with CR LF.
 std::string OrderRecord(const DoorState& state);
 
-// Appends the order or prize claim to ORDER.DAT.
-void WriteOrder(const DoorState& state);
+// Appends the order or prize claim to ORDER.DAT, narrowed to its owner first: it holds card
+// numbers.
+void WriteOrder(const DoorState& state, const LockWait& wait = {});
 
 }  // namespace talvo

@@ -4,7 +4,9 @@
 
 #include "door/answers.h"
 #include "door/finish_call.h"
-#include "door/locked_file.h"
+#include "frame/lock_wait.h"
+#include "platform/locked_file.h"
+#include "platform/log_text.h"
 #include "term/screen_routines.h"
 #include "term/show_text.h"
 
@@ -109,9 +111,9 @@ std::string DeletedFile(const std::string& command) {
 }
 
 std::string DownloadLogLine(const std::string& userName, const ClockTime& when) {
-  const std::string text = userName + ", on " + DateText(when) + ", at " + TwoDigits(when.hour) +
-                           ":" + TwoDigits(when.minute) + "," + " Downloaded the " +
-                           "orrery.zip file.";
+  const std::string text = WithoutTerminalControls(userName) + ", on " + DateText(when) + ", at " +
+                           TwoDigits(when.hour) + ":" + TwoDigits(when.minute) + "," +
+                           " Downloaded the " + "orrery.zip file.";
   return "\"" + text + "\"\r\n";
 }
 
@@ -141,7 +143,8 @@ void DownloadOrderForm(Door& door) {
   unlink(DeletedFile(commands.cleanUp).c_str());
   Announce(term, "Please wait a second.. writing log for Sysop...", 15);
   Delay(term, kLogPauseSeconds);
-  AppendRecord(kDownloadLogName, DownloadLogLine(call.caller.UserName, term.clock.Now()));
+  AppendRecord(kDownloadLogName, DownloadLogLine(call.caller.UserName, term.clock.Now()),
+               CallLockWait(call));
   ClearScreen(term);
   FinishWithoutOrder(door);
 }

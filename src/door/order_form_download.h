@@ -34,7 +34,8 @@ std::vector<std::string> TranslatedArgv(const std::string& command);
 // The file a clean-up command deletes; empty for any other command.
 std::string DeletedFile(const std::string& command);
 
-// The quoted talvo.log line for a caller's download at a time, CR LF included.
+// The quoted talvo.log line for a caller's download at a time, CR LF included; the name
+// has no byte left that a terminal would act on.
 std::string DownloadLogLine(const std::string& userName, const ClockTime& when);
 
 // The order form offered for download from the menu: zipped, sent in the protocol the caller

@@ -7,8 +7,10 @@
 #include "door/program_info.h"
 #include "door/screens.h"
 #include "frame/door_start.h"
+#include "frame/lock_wait.h"
 #include "frame/press_enter.h"
 #include "platform/call_end.h"
+#include "platform/locked_file.h"
 #include "term/error_trap.h"
 #include "term/show_text.h"
 
@@ -33,6 +35,8 @@ void RunDoor(Call& call, const std::vector<std::string>& args, UniformSource ran
     PrizeDraw(door);
   } catch (const RunTimeError& error) {
     DoorErrorHandler(call, error.number, error.line);
+  } catch (const LockWaitStopped& stopped) {
+    EndAfterStoppedLockWait(call, stopped.line);
   }
 }
 

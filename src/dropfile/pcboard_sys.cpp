@@ -7,6 +7,7 @@
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
 #include "platform/call_end.h"
+#include "platform/log_text.h"
 
 namespace talvo {
 
@@ -124,7 +125,8 @@ std::string TwoDigits(int n) {
   return text;
 }
 
-std::string LogText(std::string text) {
+std::string LogText(const std::string& caption) {
+  std::string text = WithoutTerminalControls(caption);
   text.resize(kCallerLogText, ' ');
   return text + "\r\n";
 }

@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "frame/lock_wait.h"
 #include "platform/call_end.h"
+#include "platform/locked_file.h"
 
 namespace talvo {
 
@@ -42,17 +44,14 @@ class OpenFile {
   }
 
   // Waits for a write lock on the range (length 0: to the end of the file, however long);
-  // the lock goes with the descriptor.
+  // the lock goes with the descriptor. The BBS's other nodes hold such locks for moments: a
+  // lock not had in time, or a wait cut short by a signal, is a run-time error.
   void LockForWriting(off_t offset, off_t length) const {
-    struct flock lock = {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = length;
-    while (fcntl(fd_, F_SETLKW, &lock) != 0) {
-      if (errno != EINTR)
-        Fail();
-    }
+    const LockResult locked = LockFileRange(fd_, offset, length, SignalledLockWait());
+    if (locked == LockResult::kFailed)
+      Fail();
+    if (locked != LockResult::kLocked)
+      Raise(kLockedByAnotherErrorNumber, location_);
   }
 
   // The bytes read at the offset, fewer only where the file ends.

@@ -7,6 +7,7 @@
 
 #include "platform/call_end.h"
 #include "platform/file_io.h"
+#include "platform/owned_link_open.h"
 #include "term/screen_routines.h"
 
 namespace talvo {
@@ -51,7 +52,7 @@ std::string ErrorText(int number) {
 
 // Best effort: the writers of this log are on their way out and have nobody left to tell.
 void AppendErrorLog(const std::string& line) {
-  const int fd = open("LINTEL.ERR", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = OpenRefusingForeignLinks("LINTEL.ERR", O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0)
     return;
   WriteAll(fd, line + "\r\n");

@@ -68,6 +68,22 @@ TEST_F(PcboardCall, ALogoffBlanksPcboardSysAndWritesTheCallerLog) {
   EXPECT_EQ(log.substr(128, 45), "06-15-26 (12:00) (3) MARIA LOPEZ Off Normally");
 }
 
+// The name comes from the user record the caller typed at sign-up; the sysop reads the log on
+// a terminal. A code page 437 letter (8Eh, A with diaeresis) stays.
+TEST_F(PcboardCall, TerminalControlsInTheCallersNameReachTheCallerLogAsQuestionMarks) {
+  std::string pcboardSys = PcboardSysSample();
+  PutText(pcboardSys, 84, 25,
+          "MARIA \x1b]0;X\x07\xc2\x9b"
+          "2J \x8e\x7f");
+  Write("PCBOARD.SYS", pcboardSys);
+  Start("PCBOARD.SYS");
+  EXPECT_EQ(End("G"), 62);
+  const std::string log = directory.Read("CALLER3");
+  ASSERT_EQ(log.size(), 256u);
+  EXPECT_EQ(log.substr(128, 64), "06-15-26 (12:00) (3) MARIA ?]0;X???2J \x8e? Off Normally" +
+                                     std::string(9, ' ') + "\r\n");
+}
+
 TEST_F(PcboardCall, UsersSysIsWrittenBackInTheLayoutItWasReadWith) {
   struct Case {
     int version;

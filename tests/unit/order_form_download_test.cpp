@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "door/locked_file.h"
 #include "platform/call_end.h"
 #include "platform/child_process.h"
+#include "platform/locked_file.h"
 #include "serial/stdio_line.h"
 #include "support/door_support.h"
 
@@ -65,6 +65,14 @@ TEST(Download, ArchiveAndCleanUpAreCarriedOutByZipAndADeletion) {
 TEST(TalvoLog, LineIsQuotedWithTheDateAndTimeOfTheDownload) {
   EXPECT_EQ(DownloadLogLine("Maria Lindqvist", ClockTime{2026, 3, 5, 9, 7, 59, 0}),
             "\"Maria Lindqvist, on 03-05-2026, at 09:07, Downloaded the orrery.zip file.\"\r\n");
+}
+
+TEST(TalvoLog, TerminalControlsInTheNameBecomeQuestionMarksAndCp437LettersStay) {
+  EXPECT_EQ(DownloadLogLine("Ann\x1b]0;X\x07\x1b[2J\x7f\xc2\x85 \x94"
+                            "berg",
+                            ClockTime{2026, 3, 5, 9, 7, 59, 0}),
+            "\"Ann?]0;X??[2J??? \x94"
+            "berg, on 03-05-2026, at 09:07, Downloaded the orrery.zip file.\"\r\n");
 }
 
 TEST(TalvoLog, NodesAppendingAtOnceWriteWholeLines) {
