@@ -27,7 +27,7 @@ constexpr int kMostReadsAtOnce = 16;
 constexpr std::size_t kMostWaitingKeys = 64;
 
 // How long a door waits for another door that is claiming a socket in the same directory.
-constexpr int kClaimAttempts = 100;
+constexpr int kClaimAttempts = 50;
 constexpr useconds_t kClaimPauseMicroseconds = 10000;
 
 // Where an exit or signal handler can find the socket to remove, and which file it was, so

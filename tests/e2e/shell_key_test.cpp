@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct ShellKeyCase {
   const char* shellSwitch;  // TALVO_SHELL, or nullptr for unset
   bool shellRuns;
 };
+
+void PrintTo(const ShellKeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 // The door on the terminal of its standard input and output, with no /FD: as a LOCAL call,
 // or as a BBS that forgot /FD runs it for a caller, whose keys then arrive on that terminal.
