@@ -44,12 +44,12 @@ class SocketSysopConsole : public SysopConsole {
   void RunShell() override;
 
   bool ClientAttached() const { return clientFd_ >= 0; }
+
+ private:
   // Listens at `path`, owner-only. A socket of this user left there by a crash is replaced;
   // a door still answering there keeps it, and that, anything else at `path` or a failed
   // bind or listen throws std::runtime_error saying so.
   void Listen(const std::string& path);
-
- private:
   void AcceptWaiting();
   void Attach(int fd);
   void TakeWaitingClient();
