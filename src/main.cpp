@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,17 +25,12 @@ namespace {
 using namespace talvo;
 
 // A stdio door has no sysop terminal of its own; with TALVO_SYSOP set, one may attach
-// through a socket there. A socket that cannot be made leaves the door without a console
-// rather than keeping the caller out.
+// through a socket, which listens once the drop file has given the node.
 std::unique_ptr<SysopConsole> OpenSocketConsole() {
-  const char* path = std::getenv("TALVO_SYSOP");
-  if (path == nullptr || *path == '\0')
+  const char* setting = std::getenv("TALVO_SYSOP");
+  if (setting == nullptr || *setting == '\0')
     return std::make_unique<NullConsole>();
-  try {
-    return std::make_unique<SocketSysopConsole>(path);
-  } catch (const std::runtime_error&) {
-    return std::make_unique<NullConsole>();
-  }
+  return std::make_unique<SocketSysopConsole>(setting);
 }
 
 // The sysop's terminal: the one the door was started from, except for a stdio door, whose

@@ -8,6 +8,7 @@
 #include "frame/error_banner.h"
 #include "frame/error_handlers.h"
 #include "frame/remote_start.h"
+#include "frame/sysop_console_offer.h"
 #include "platform/call_end.h"
 #include "term/status_line.h"
 
@@ -118,6 +119,7 @@ void DoorStart(Call& call, const std::vector<std::string>& args) {
   }
 
   CompleteCallerRecord(call);
+  OfferSysopConsole(call);
   DrawStatusLine(call.term);
   call.term.CursorRow = call.term.screen.Row();
   call.term.CursorColumn = call.term.screen.Column();

@@ -1,6 +1,7 @@
 #include "frame/dos_shell.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "frame/press_enter.h"
 #include "frame/restore_screen.h"
@@ -32,7 +33,23 @@ void RunShell(Call& call) {
   ClearWholeLocalScreen(term.screen);
 }
 
+// The shell leaves the door, so it is offered only to a sysop the door knows is there: at
+// an attached console (its socket admits only the door's own user) or at the terminal of a
+// LOCAL call. A drop-file call's terminal is only taken to be the sysop's: a BBS that left
+// /FD off its command line puts the caller there, so the sysop has to switch it on.
+bool ShellKeyAllowed(const Call& call) {
+  if (call.term.console.RunsShellItself())
+    return true;
+  if (call.frame.FossilMode)
+    return false;
+  return call.frame.LocalCommandLine || ShellSwitchedOn(std::getenv("TALVO_SHELL"));
+}
+
 }  // namespace
+
+bool ShellSwitchedOn(const char* switchVariable) {
+  return switchVariable != nullptr && std::string(switchVariable) == "1";
+}
 
 std::vector<std::string> ShellCommand(const char* shellVariable) {
   if (shellVariable == nullptr || *shellVariable == '\0')
@@ -41,9 +58,7 @@ std::vector<std::string> ShellCommand(const char* shellVariable) {
 }
 
 void DosShell(Call& call) {
-  // A stdio door's standard input and output are the caller's connection: a shell started
-  // there would be the caller's, not the sysop's, unless the sysop's console runs it.
-  if (call.frame.FossilMode && !call.term.console.RunsShellItself())
+  if (!ShellKeyAllowed(call))
     return;
   Terminal& term = call.term;
   // Kept here rather than in one shared buffer, so a shell or chat started from this

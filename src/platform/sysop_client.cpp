@@ -39,6 +39,23 @@ int Connect(const std::string& path) {
   return fd;
 }
 
+// Another user may have made the socket first, in a directory open to all: that program
+// would be shown every key typed here and could ask for the sysop's shell.
+bool ServedByTrustedDoor(int fd, const std::string& path) {
+  struct ucred credentials {};
+  socklen_t length = sizeof credentials;
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
+    std::fprintf(stderr, "talvo: cannot tell who answers at %s: %s\n", path.c_str(),
+                 std::strerror(errno));
+    return false;
+  }
+  if (DoorMayBeTrusted(credentials.uid, geteuid()))
+    return true;
+  std::fprintf(stderr, "talvo: not attaching to %s: it is answered by user %u, not by this user\n",
+               path.c_str(), static_cast<unsigned>(credentials.uid));
+  return false;
+}
+
 bool SendAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -84,12 +101,14 @@ bool RunShellFor(int fd, CursesConsole& console) {
 }
 
 // Shows what the door sends; false once the door is gone or sends something unreadable.
-bool TakeFromDoor(int fd, SysopMessageReader& reader, CursesConsole& console) {
+// `heard` is set once the door has sent anything at all.
+bool TakeFromDoor(int fd, SysopMessageReader& reader, CursesConsole& console, bool& heard) {
   char bytes[8192];
   ssize_t count = read(fd, bytes, sizeof bytes);
   while (count < 0 && errno == EINTR) count = read(fd, bytes, sizeof bytes);
   if (count <= 0)
     return false;
+  heard = true;
   reader.Feed(bytes, static_cast<std::size_t>(count));
   SysopMessage message;
   while (true) {
@@ -128,12 +147,23 @@ bool PassKeys(int fd, CursesConsole& console) {
 
 }  // namespace
 
+bool DoorMayBeTrusted(uid_t doorUser, uid_t ownUser) {
+  return doorUser == ownUser || doorUser == 0;
+}
+
 int RunSysopClient(const std::string& path) {
   const int fd = Connect(path);
   if (fd < 0) {
     std::fprintf(stderr, "talvo: cannot attach to %s: %s\n", path.c_str(), std::strerror(errno));
     return 1;
   }
+  if (!ServedByTrustedDoor(fd, path)) {
+    close(fd);
+    return 1;
+  }
+  // A door sends its screen as soon as it takes this console; one that closes without a
+  // word has ended its call or taken a newer console in this one's place.
+  bool turnedAway = false;
   try {
     CursesConsole console;
     const int pollFd = epoll_create1(EPOLL_CLOEXEC);
@@ -144,6 +174,7 @@ int RunSysopClient(const std::string& path) {
       epoll_ctl(pollFd, EPOLL_CTL_ADD, watched, &event);
     }
     SysopMessageReader reader;
+    bool heard = false;
     bool attached = true;
     while (attached) {
       struct epoll_event ready[2];
@@ -151,8 +182,9 @@ int RunSysopClient(const std::string& path) {
       if (count < 0 && errno != EINTR)
         break;
       for (int i = 0; i < count && attached; ++i) {
-        attached =
-            ready[i].data.fd == fd ? TakeFromDoor(fd, reader, console) : PassKeys(fd, console);
+        const bool fromDoor = ready[i].data.fd == fd;
+        attached = fromDoor ? TakeFromDoor(fd, reader, console, heard) : PassKeys(fd, console);
+        turnedAway = fromDoor && !attached && !heard;
       }
     }
     close(pollFd);
@@ -162,6 +194,11 @@ int RunSysopClient(const std::string& path) {
     return 1;
   }
   close(fd);
+  if (turnedAway) {
+    std::fprintf(stderr, "talvo: the door at %s went away before showing its screen\n",
+                 path.c_str());
+    return 1;
+  }
   return 0;
 }
 

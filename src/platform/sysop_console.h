@@ -36,6 +36,10 @@ class SysopConsole {
   // and returns once the sysop is back.
   virtual bool RunsShellItself() const { return false; }
   virtual void RunShell() {}
+  // Called once the call's node number is known. A console the sysop reaches from elsewhere
+  // starts to listen then, where its setting puts that node. Says why it cannot (empty when
+  // it can, or has nothing to do).
+  virtual std::string OfferForNode(int /*node*/) { return {}; }
 };
 
 // No sysop terminal: nothing shown, no keys.

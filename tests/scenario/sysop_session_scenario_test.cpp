@@ -192,6 +192,8 @@ TEST(SysopChatScenario, AChatWithTheDisplayOffIsShownAndLeavesTheDisplayOffAndCl
 
 TEST(DosShellScenario, ShellThenEnterFromTheCallerRestoresBothScreensAndTheInput) {
   Session s(OnDay(15, 14, 0));
+  // The terminal of a LOCAL call is the sysop's.
+  s.call.frame.LocalCommandLine = true;
   s.os.minutesAway = 6;
   s.console.TypeAt(OnDay(15, 14, 0, 5), "ab");
   s.console.ExtendedAt(OnDay(15, 14, 0, 10), kScanF5);

@@ -12,7 +12,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <stdexcept>
+#include <memory>
 #include <string>
 
 #include "platform/sysop_framing.h"
@@ -106,6 +106,7 @@ class SysopSocket : public ::testing::Test {
 TEST_F(SysopSocket, TheSocketIsOwnerOnlyAndGoneAfterTheCall) {
   {
     SocketSysopConsole console(path_);
+    ASSERT_EQ(console.OfferForNode(2), "");
     struct stat status {};
     ASSERT_EQ(lstat(path_.c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
@@ -116,6 +117,7 @@ TEST_F(SysopSocket, TheSocketIsOwnerOnlyAndGoneAfterTheCall) {
 
 TEST_F(SysopSocket, AnAttachingClientGetsTheWholeScreenThenOnlyChangesAndItsKeysComeThrough) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   console.Present(ImageWith('A'));
   Client client(path_);
   ASSERT_TRUE(client.connected());
@@ -148,6 +150,7 @@ TEST_F(SysopSocket, AnAttachingClientGetsTheWholeScreenThenOnlyChangesAndItsKeys
 
 TEST_F(SysopSocket, TheShellIsHandedToTheClientAndTheDoorGoesOnOnceItIsBack) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   Client client(path_);
   Serve(console);
   // Answered ahead, so the door's wait needs no second thread to end.
@@ -162,6 +165,7 @@ TEST_F(SysopSocket, TheShellIsHandedToTheClientAndTheDoorGoesOnOnceItIsBack) {
 
 TEST_F(SysopSocket, AClientGoneDuringTheShellEndsTheDoorsWait) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   {
     Client client(path_);
     Serve(console);
@@ -170,17 +174,66 @@ TEST_F(SysopSocket, AClientGoneDuringTheShellEndsTheDoorsWait) {
   EXPECT_FALSE(console.ClientAttached());
 }
 
-TEST_F(SysopSocket, ASecondClientIsRefusedWhileTheFirstStaysAttached) {
+TEST_F(SysopSocket, ASecondClientWaitsUntilTheFirstHasGoneAndOnlyTheNewestWaits) {
   SocketSysopConsole console(path_);
-  Client first(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
+  console.Present(ImageWith('A'));
+  auto first = std::make_unique<Client>(path_);
   Serve(console);
+  ASSERT_TRUE(first->Receive().has_value());
+  Client older(path_);
   Client second(path_);
   ASSERT_TRUE(second.connected());
   Serve(console);
-  EXPECT_TRUE(second.Closed());
+  EXPECT_TRUE(older.Closed());
+  EXPECT_TRUE(second.NothingWaiting());
 
+  // Its keys wait too, without waking the door.
+  second.Send(EncodeSysopKey("s"));
+  first->Send(EncodeSysopKey("k"));
+  EXPECT_EQ(Serve(console), "k");
+  EXPECT_FALSE(Readable(console.PollFd(), 100));
+
+  first.reset();
+  EXPECT_EQ(Serve(console), "");
+  std::optional<SysopMessage> image = second.Receive();
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->type, SysopMessageType::kImage);
+  EXPECT_EQ(Serve(console), "s");
+}
+
+TEST_F(SysopSocket, AWaitingClientThatGoesIsForgotten) {
+  SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
+  Client first(path_);
+  Serve(console);
+  { Client gone(path_); }
+  Serve(console);
+  EXPECT_FALSE(Readable(console.PollFd(), 100));
   first.Send(EncodeSysopKey("k"));
   EXPECT_EQ(Serve(console), "k");
+}
+
+// The sysop detaches and attaches again before the door has run in between: the old
+// connection's end is already waiting when the new one arrives.
+TEST_F(SysopSocket, AClientAttachingRightAfterTheLastOneLeftIsTakenEveryTime) {
+  SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
+  console.Present(ImageWith('A'));
+  auto first = std::make_unique<Client>(path_);
+  Serve(console);
+  ASSERT_TRUE(first->Receive().has_value());
+  for (int cycle = 0; cycle < 5; ++cycle) {
+    first.reset();
+    auto next = std::make_unique<Client>(path_);
+    ASSERT_TRUE(next->connected());
+    Serve(console);
+    EXPECT_TRUE(console.ClientAttached()) << cycle;
+    std::optional<SysopMessage> image = next->Receive();
+    ASSERT_TRUE(image.has_value()) << cycle;
+    EXPECT_EQ(image->type, SysopMessageType::kImage);
+    first = std::move(next);
+  }
 }
 
 TEST_F(SysopSocket, ABrokenMessageDropsTheClientAndTheNextOneMayAttach) {
@@ -194,6 +247,7 @@ TEST_F(SysopSocket, ABrokenMessageDropsTheClientAndTheNextOneMayAttach) {
       {"an oversized key", std::string("K\0\x05zzzzz", 8)},
   };
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   for (const Case& c : cases) {
     Client client(path_);
     Serve(console);
@@ -207,6 +261,7 @@ TEST_F(SysopSocket, ABrokenMessageDropsTheClientAndTheNextOneMayAttach) {
 
 TEST_F(SysopSocket, KeysSentFasterThanTheDoorTakesThemFillABoundedBuffer) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   Client client(path_);
   Serve(console);
   std::string flood;
@@ -221,6 +276,7 @@ TEST_F(SysopSocket, KeysSentFasterThanTheDoorTakesThemFillABoundedBuffer) {
 
 TEST_F(SysopSocket, AClientThatStopsReadingIsDroppedRatherThanHoldingUpTheDoor) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   Client client(path_);
   Serve(console);
   for (int i = 0; i < 500 && console.ClientAttached(); ++i)
@@ -232,6 +288,7 @@ TEST_F(SysopSocket, AClientThatStopsReadingIsDroppedRatherThanHoldingUpTheDoor) 
 // door's wait ends for it rather than for the door's next errand.
 TEST_F(SysopSocket, AnImageHeldBackForASlowClientWakesTheDoorOnceTheClientReads) {
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   Client client(path_);
   Serve(console);
   const int messageBytes = static_cast<int>(EncodeSysopImage(ImageWith('A')).size());
@@ -263,6 +320,7 @@ TEST_F(SysopSocket, AConnectionFromAnotherUserIsRefusedEvenWhenTheSocketLetsItIn
     GTEST_SKIP() << "connecting as another user needs root";
   constexpr uid_t kNobody = 65534;
   SocketSysopConsole console(path_);
+  ASSERT_EQ(console.OfferForNode(2), "");
   // Opened up on purpose, so only the peer-credential check stands in the way.
   ASSERT_EQ(chmod(directory_.c_str(), 0711), 0);
   ASSERT_EQ(chmod(path_.c_str(), 0666), 0);
@@ -282,21 +340,58 @@ TEST_F(SysopSocket, AConnectionFromAnotherUserIsRefusedEvenWhenTheSocketLetsItIn
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Doors of several nodes given one path: the first keeps it, the others say why they
+// cannot listen, and no door removes a socket that is not its own.
+TEST_F(SysopSocket, ALiveDoorsSocketIsNeverTakenOverAndADoorRemovesOnlyItsOwn) {
+  auto first = std::make_unique<SocketSysopConsole>(path_);
+  ASSERT_EQ(first->OfferForNode(1), "");
+  {
+    SocketSysopConsole second(path_);
+    EXPECT_NE(second.OfferForNode(2).find("another door is listening there"), std::string::npos);
+  }
+  Client client(path_);
+  ASSERT_TRUE(client.connected());
+  Serve(*first);
+  EXPECT_TRUE(first->ClientAttached());
+
+  // Should its name be taken from it after all, the socket there now is left to its door.
+  ASSERT_EQ(unlink(path_.c_str()), 0);
+  SocketSysopConsole third(path_);
+  ASSERT_EQ(third.OfferForNode(3), "");
+  first.reset();
+  EXPECT_TRUE(Client(path_).connected());
+}
+
+TEST_F(SysopSocket, OneSettingGivesEachNodeItsOwnSocket) {
+  SocketSysopConsole inDirectory(directory_);
+  ASSERT_EQ(inDirectory.OfferForNode(4), "");
+  struct stat status {};
+  EXPECT_EQ(lstat((directory_ + "/node4.sock").c_str(), &status), 0);
+  EXPECT_TRUE(S_ISSOCK(status.st_mode));
+
+  SocketSysopConsole byToken(directory_ + "/talvo-%node%.sock");
+  ASSERT_EQ(byToken.OfferForNode(5), "");
+  EXPECT_TRUE(Client(directory_ + "/talvo-5.sock").connected());
+}
+
 TEST_F(SysopSocket, AStaleSocketOfOursIsReplacedButAnythingElseIsLeftAlone) {
   {
     SocketSysopConsole crashed(path_);
+    ASSERT_EQ(crashed.OfferForNode(2), "");
     // A crash leaves the socket behind: make another one take its place.
     ASSERT_EQ(rename(path_.c_str(), (path_ + ".kept").c_str()), 0);
   }
   ASSERT_EQ(rename((path_ + ".kept").c_str(), path_.c_str()), 0);
   {
     SocketSysopConsole replacing(path_);
+    ASSERT_EQ(replacing.OfferForNode(2), "");
     Client client(path_);
     EXPECT_TRUE(client.connected());
   }
 
   std::ofstream(path_) << "not a socket";
-  EXPECT_THROW(SocketSysopConsole{path_}, std::runtime_error);
+  SocketSysopConsole refused(path_);
+  EXPECT_NE(refused.OfferForNode(2).find("not a socket"), std::string::npos);
   std::ifstream kept(path_);
   std::string content;
   std::getline(kept, content);
