@@ -176,13 +176,22 @@ TEST_F(DownloadDialogue, AbortOrAnyOtherAnswerEndsWithoutTransferOrLog) {
   }
 }
 
-TEST_F(DownloadDialogue, FailedProgramsStillTidyUpAndLog) {
-  exitStatus = 127;
-  EXPECT_EQ(Download("C\r"), 0);
-  EXPECT_EQ(runs.size(), 2u);
-  EXPECT_NE(line.sent.find("Tranfer completed. Please wait till I tidy up..."), std::string::npos);
-  EXPECT_FALSE(directory.Has("orrery.zip"));
-  EXPECT_TRUE(directory.Has(kDownloadLogName));
+// The transfer program's exit status says whether the caller has the form.
+TEST_F(DownloadDialogue, AFailedTransferIsToldTidiedUpAndNotLogged) {
+  for (int status : {1, 127, -1}) {
+    exitStatus = status;
+    runs.clear();
+    line.sent.clear();
+    EXPECT_EQ(Download("C\r"), 0) << status;
+    EXPECT_EQ(runs.size(), 2u) << status;
+    EXPECT_NE(line.sent.find("Transfer failed - orrery.zip was not sent. Please wait till I tidy "
+                             "up...\r\n"),
+              std::string::npos)
+        << line.sent;
+    EXPECT_EQ(line.sent.find("Tranfer completed"), std::string::npos) << status;
+    EXPECT_FALSE(directory.Has("orrery.zip")) << status;
+    EXPECT_FALSE(directory.Has(kDownloadLogName)) << status;
+  }
 }
 
 TEST_F(DownloadDialogue, LogThatCannotBeWrittenIsARunTimeError) {
