@@ -17,8 +17,8 @@ enum class ProbeReply { kNone, kAnsi, kCallerGone, kSignalled };
 
 // Waits up to the probe's time for a reply with a "[", then for the rest of the cursor
 // report through its final "R", so that none of it is left to be read as typing. The time
-// holds and a signal is seen between any two bytes, however fast the caller sends. A caller
-// who hangs up meanwhile is left for the input loop to notice.
+// holds and a signal is seen between any two bytes, however fast the caller sends. A line
+// that drops meanwhile without a signal is left for the input loop to notice.
 ProbeReply AwaitProbeReply(Call& call) {
   Line& line = call.term.line;
   Clock& clock = call.term.clock;
