@@ -72,7 +72,12 @@ TEST_F(SignalledCall, ASignalDuringAnUnansweredProbeEndsTheCallAtOnce) {
 // Bytes without end, none of them a cursor report, as long as a door could wait.
 class Flood {
  public:
-  explicit Flood(PtySession& door) : door_(door) {}
+  // Starts once the probe is out: the line is in raw mode then, so nothing is echoed.
+  explicit Flood(PtySession& door) : door_(door) {
+    const int64_t deadline = NowMs() + 5000;
+    while (door_.Output().find("\x1b[6n") == std::string::npos && NowMs() < deadline)
+      door_.WaitForText("\x1b", 20);
+  }
   // Floods until the screen shows text or the time is up; whether it showed.
   bool UntilText(const std::string& text, int timeoutMs) {
     const int64_t deadline = NowMs() + timeoutMs;
@@ -100,10 +105,10 @@ TEST_F(SignalledCall, AFloodDuringTheProbeNeitherHoldsItPastItsTimeNorKeepsASign
   {
     PtySession door(directory_.DoorCommand(), directory_.Path());
     door.SetAnswering(false);
+    Flood flood(door);
     const int64_t startedAt = NowMs();
     // Two tries of two seconds each, then the welcome for a caller without ANSI.
-    EXPECT_TRUE(Flood(door).UntilText("Welcome to the Orrery Subscription Door", 10000))
-        << door.Screen();
+    EXPECT_TRUE(flood.UntilText("Welcome to the Orrery Subscription Door", 10000)) << door.Screen();
     const int64_t probeMs = NowMs() - startedAt;
     RecordProperty("welcome_after_flood_ms", static_cast<int>(probeMs));
     EXPECT_LT(probeMs, 4000 + kEndWithinMs);
