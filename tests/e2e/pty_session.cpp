@@ -119,6 +119,11 @@ void PtySession::Send(const std::string& bytes) {
   WriteAll(master_, bytes.data(), bytes.size());
 }
 
+size_t PtySession::SendSome(const std::string& bytes) {
+  const ssize_t n = write(master_, bytes.data(), bytes.size());
+  return n > 0 ? static_cast<size_t>(n) : 0;
+}
+
 void PtySession::Signal(int signalNumber) {
   kill(child_, signalNumber);
 }

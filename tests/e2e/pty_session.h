@@ -22,6 +22,8 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(const std::string& bytes);
+  // Sends what the terminal takes at once, without waiting; how many bytes that was.
+  size_t SendSome(const std::string& bytes);
   // Sends the program a signal.
   void Signal(int signalNumber);
   // Hangs up: the terminal's side of the pty is closed, as when a caller drops the line.

@@ -2,8 +2,10 @@
 #include <signal.h>
 #include <string.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/door_directory.h"
 #include "e2e/pty_session.h"
@@ -69,7 +71,8 @@ TEST_F(SignalledCall, ASignalDuringAnUnansweredProbeEndsTheCallAtOnce) {
   }
 }
 
-// Bytes without end, none of them a cursor report, as long as a door could wait.
+// Bytes without end, none of them a cursor report, sent from a thread of their own so the
+// door's input never runs dry while the test reads the screen.
 class Flood {
  public:
   // Starts once the probe is out: the line is in raw mode then, so nothing is echoed.
@@ -77,28 +80,25 @@ class Flood {
     const int64_t deadline = NowMs() + 5000;
     while (door_.Output().find("\x1b[6n") == std::string::npos && NowMs() < deadline)
       door_.WaitForText("\x1b", 20);
+    sender_ = std::thread([this] {
+      const std::string burst(4096, 'x');
+      while (!stop_) {
+        if (door_.SendSome(burst) == 0)
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    });
   }
-  // Floods until the screen shows text or the time is up; whether it showed.
-  bool UntilText(const std::string& text, int timeoutMs) {
-    const int64_t deadline = NowMs() + timeoutMs;
-    while (NowMs() < deadline) {
-      door_.Send(kBurst);
-      if (door_.WaitForText(text, 1))
-        return true;
-    }
-    return false;
+  ~Flood() {
+    stop_ = true;
+    sender_.join();
   }
-  // Floods until the door ends or the time is up; its exit status, -1 when it did not end.
-  int UntilExit(int timeoutMs) {
-    const int64_t deadline = NowMs() + timeoutMs;
-    int status = -1;
-    while (NowMs() < deadline && (status = door_.WaitExit(1)) < 0) door_.Send(kBurst);
-    return status;
-  }
+  Flood(const Flood&) = delete;
+  Flood& operator=(const Flood&) = delete;
 
  private:
-  const std::string kBurst = std::string(512, 'x');
   PtySession& door_;
+  std::atomic<bool> stop_{false};
+  std::thread sender_;
 };
 
 TEST_F(SignalledCall, AFloodDuringTheProbeNeitherHoldsItPastItsTimeNorKeepsASignalWaiting) {
@@ -108,7 +108,8 @@ TEST_F(SignalledCall, AFloodDuringTheProbeNeitherHoldsItPastItsTimeNorKeepsASign
     Flood flood(door);
     const int64_t startedAt = NowMs();
     // Two tries of two seconds each, then the welcome for a caller without ANSI.
-    EXPECT_TRUE(flood.UntilText("Welcome to the Orrery Subscription Door", 10000)) << door.Screen();
+    EXPECT_TRUE(door.WaitForText("Welcome to the Orrery Subscription Door", 10000))
+        << door.Screen();
     const int64_t probeMs = NowMs() - startedAt;
     RecordProperty("welcome_after_flood_ms", static_cast<int>(probeMs));
     EXPECT_LT(probeMs, 4000 + kEndWithinMs);
@@ -117,11 +118,8 @@ TEST_F(SignalledCall, AFloodDuringTheProbeNeitherHoldsItPastItsTimeNorKeepsASign
   PtySession door(directory_.DoorCommand(), directory_.Path());
   door.SetAnswering(false);
   Flood flood(door);
-  flood.UntilText("never shown", 1000);
-  const int64_t sentAt = NowMs();
-  door.Signal(SIGTERM);
-  EXPECT_EQ(flood.UntilExit(kEndWithinMs), 0);
-  RecordProperty("end_ms flooded", static_cast<int>(NowMs() - sentAt));
+  door.WaitForText("never shown", 1000);
+  EXPECT_EQ(SignalAndWait(door, SIGTERM, *this, "flooded"), 0);
   directory_.ExpectDropFileWrittenBack("flooded");
 }
 
