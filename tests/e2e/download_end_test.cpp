@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "e2e/door_directory.h"
 #include "e2e/pty_session.h"
