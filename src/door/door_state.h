@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/call.h"
+#include "frame/call_signals.h"
 #include "platform/child_process.h"
 
 namespace talvo {
@@ -82,7 +83,7 @@ struct Door {
   Call& call;
   DoorState state;
   UniformSource random;
-  ChildRunner runChild = RunChild;
+  ChildRunner runChild = RunForCall;
 };
 
 }  // namespace talvo

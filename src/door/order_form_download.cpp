@@ -4,9 +4,11 @@
 
 #include "door/answers.h"
 #include "door/finish_call.h"
+#include "frame/call_signals.h"
 #include "frame/lock_wait.h"
 #include "platform/locked_file.h"
 #include "platform/log_text.h"
+#include "serial/line_signals.h"
 #include "term/screen_routines.h"
 #include "term/show_text.h"
 
@@ -70,6 +72,26 @@ void Announce(Terminal& term, const std::string& notice, int colour) {
 [[noreturn]] void FinishWithoutOrder(Door& door) {
   door.state.OrderStatus = "0";
   FinishCall(door);
+}
+
+// A signal that ends the call also ends an outside program the door is waiting for; the
+// archive is not left behind.
+void EndCallIfSignalledDuringDownload(Call& call) {
+  if (!CallEndSignalled())
+    return;
+  unlink(kArchiveName);
+  EndCallIfSignalled(call);
+}
+
+// The transfer program's exit status tells whether the caller has the form; a failed
+// transfer is told as such and not logged as a download.
+[[noreturn]] void FinishFailedTransfer(Door& door) {
+  Terminal& term = door.call.term;
+  Announce(term, "Transfer failed - orrery.zip was not sent. Please wait till I tidy up...", 12);
+  unlink(kArchiveName);
+  Delay(term, kLogPauseSeconds);
+  ClearScreen(term);
+  FinishWithoutOrder(door);
 }
 
 }  // namespace
@@ -136,9 +158,14 @@ void DownloadOrderForm(Door& door) {
 
   Announce(term, "Zipping orrery.zip - Please hold on a second...", 14);
   door.runChild(TranslatedArgv(commands.archive), ChildStdio{});
+  EndCallIfSignalledDuringDownload(call);
   Announce(term, "Starting transfer of orrery.zip", 12);
-  door.runChild(TranslatedArgv(protocolCommand),
-                ChildStdio{term.line.ChildInputFd(), term.line.ChildOutputFd()});
+  const int transferStatus =
+      door.runChild(TranslatedArgv(protocolCommand),
+                    ChildStdio{term.line.ChildInputFd(), term.line.ChildOutputFd()});
+  EndCallIfSignalledDuringDownload(call);
+  if (transferStatus != 0)
+    FinishFailedTransfer(door);
   Announce(term, "Tranfer completed. Please wait till I tidy up...", 15);
   unlink(DeletedFile(commands.cleanUp).c_str());
   Announce(term, "Please wait a second.. writing log for Sysop...", 15);

@@ -1,5 +1,7 @@
+#include "frame/call_signals.h"
 #include "frame/door_start.h"
 #include "frame/elapsed.h"
+#include "serial/line_signals.h"
 
 namespace talvo {
 
@@ -11,11 +13,12 @@ constexpr int kAnsiProbeMilliseconds = 2000;
 // bytes after the "[" whatever comes is not the report.
 constexpr int kLongestReportTail = 10;
 
-enum class ProbeReply { kNone, kAnsi, kCallerGone };
+enum class ProbeReply { kNone, kAnsi, kCallerGone, kSignalled };
 
 // Waits up to the probe's time for a reply with a "[", then for the rest of the cursor
-// report through its final "R", so that none of it is left to be read as typing. A caller
-// who hangs up meanwhile is left for the input loop to notice.
+// report through its final "R", so that none of it is left to be read as typing. The time
+// holds and a signal is seen between any two bytes, however fast the caller sends. A line
+// that drops meanwhile without a signal is left for the input loop to notice.
 ProbeReply AwaitProbeReply(Call& call) {
   Line& line = call.term.line;
   Clock& clock = call.term.clock;
@@ -23,21 +26,23 @@ ProbeReply AwaitProbeReply(Call& call) {
   bool bracketSeen = false;
   int tailBytes = 0;
   while (true) {
-    while (line.CharWaiting()) {
-      const int byte = line.ReadChar();
-      if (!bracketSeen) {
-        bracketSeen = byte == '[';
-        continue;
-      }
-      if (byte == 'R' || ++tailBytes >= kLongestReportTail)
-        return ProbeReply::kAnsi;
-    }
-    if (line.CarrierLost())
-      return ProbeReply::kCallerGone;
+    if (CallEndSignalled())
+      return ProbeReply::kSignalled;
     const int64_t waited = MillisecondsSince(start, clock.Now());
     if (waited >= kAnsiProbeMilliseconds)
       return bracketSeen ? ProbeReply::kAnsi : ProbeReply::kNone;
-    clock.WaitReadable({line.PollFd()}, static_cast<int>(kAnsiProbeMilliseconds - waited));
+    if (line.CharWaiting()) {
+      const int byte = line.ReadChar();
+      if (!bracketSeen)
+        bracketSeen = byte == '[';
+      else if (byte == 'R' || ++tailBytes >= kLongestReportTail)
+        return ProbeReply::kAnsi;
+      continue;
+    }
+    if (line.CarrierLost())
+      return ProbeReply::kCallerGone;
+    clock.WaitReadable({line.PollFd(), SignalWakeFd()},
+                       static_cast<int>(kAnsiProbeMilliseconds - waited));
   }
 }
 
@@ -54,7 +59,9 @@ void DetectAnsi(Call& call) {
     line.SendString("\x1b[6n");
     Present(call.term);
     const ProbeReply reply = AwaitProbeReply(call);
-    if (reply == ProbeReply::kCallerGone)
+    if (reply == ProbeReply::kSignalled)
+      EndCallIfSignalled(call);
+    if (reply == ProbeReply::kCallerGone || reply == ProbeReply::kSignalled)
       return;
     if (reply == ProbeReply::kAnsi) {
       call.caller.AnsiOn = true;

@@ -10,7 +10,7 @@ int ErrorNumberFromErrno(int err) {
       return 53;  // File not found
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
+    case EFBIG:   // beyond the size the system lets this file grow to: full all the same
       return 61;  // Disk Full
     case EACCES:
     case EPERM:

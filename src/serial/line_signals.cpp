@@ -17,7 +17,10 @@ namespace {
 volatile std::sig_atomic_t hangUpSignalled = 0;
 volatile std::sig_atomic_t terminationRequested = 0;
 
-constexpr int kFatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Signals whose default would end the door on the spot, without the drop file written back
+// and with the caller's terminal left raw: each is taken as a request to end the call.
+constexpr int kTerminationSignals[] = {SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction handlerFound[NSIG];
 
 int wakeRead = -1;
@@ -92,8 +95,10 @@ void InstallLineSignalHandlers() {
     if (!Ignored(CurrentAction(signalNumber)))
       Take(signalNumber, NoteHangUp);
   }
-  if (!Ignored(CurrentAction(SIGTERM)))
-    Take(SIGTERM, NoteTermination);
+  for (int signalNumber : kTerminationSignals) {
+    if (!Ignored(CurrentAction(signalNumber)))
+      Take(signalNumber, NoteTermination);
+  }
   for (int signalNumber : kFatalSignals) {
     const struct sigaction current = CurrentAction(signalNumber);
     const bool alreadyOurs =
@@ -111,6 +116,10 @@ bool HangUpSignalled() {
 
 bool TerminationRequested() {
   return terminationRequested != 0;
+}
+
+bool CallEndSignalled() {
+  return HangUpSignalled() || TerminationRequested();
 }
 
 void ResetLineSignals() {

@@ -1,6 +1,8 @@
 #include "term/error_trap.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,9 @@ namespace talvo {
 namespace {
 
 constexpr int kErrorExitCode = 2;
+constexpr char kErrorLogName[] = "LINTEL.ERR";
+// How long a log that takes no more bytes (a full pipe) may hold the door on its way out.
+constexpr int kStandardErrorWaitMs = 100;
 
 // Numbers as the log has always had them: a sign place in front, a blank behind.
 std::string LogNumber(int n) {
@@ -40,6 +45,35 @@ constexpr ErrorWording kErrorTexts[] = {
     {76, "Path not found"},
 };
 
+bool SameFile(const struct stat& a, int fd) {
+  struct stat b {};
+  return fd >= 0 && fstat(fd, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// BBSes log what a door writes to standard error, but it may also be the caller's line, where
+// the caller is told nothing, or a terminal, which is the caller's or the sysop's screen (the
+// banner says it there).
+bool StandardErrorIsALog(const Line& line) {
+  struct stat errors {};
+  if (isatty(STDERR_FILENO) || fstat(STDERR_FILENO, &errors) != 0)
+    return false;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, line.ChildInputFd(), line.ChildOutputFd()}) {
+    if (SameFile(errors, fd))
+      return false;
+  }
+  return true;
+}
+
+// The error line also goes to the BBS's log of the door, which still takes it when the disk
+// that holds LINTEL.ERR is full.
+void TellStandardError(const Line& line, const std::string& text) {
+  if (!StandardErrorIsALog(line))
+    return;
+  pollfd polled{STDERR_FILENO, POLLOUT, 0};
+  if (poll(&polled, 1, kStandardErrorWaitMs) == 1 && (polled.revents & POLLOUT))
+    WriteAll(STDERR_FILENO, text + "\n");
+}
+
 }  // namespace
 
 std::string ErrorText(int number) {
@@ -50,12 +84,20 @@ std::string ErrorText(int number) {
   return "Undefined error";
 }
 
-// Best effort: the writers of this log are on their way out and have nobody left to tell.
+// Best effort: the writers of this log are on their way out. A line that cannot be written
+// (a full disk) leaves no empty file behind, which would say an error happened but not which.
 void AppendErrorLog(const std::string& line) {
-  const int fd = OpenRefusingForeignLinks("LINTEL.ERR", O_WRONLY | O_CREAT | O_APPEND, 0644);
+  bool created = true;
+  int fd = OpenRefusingForeignLinks(kErrorLogName, O_WRONLY | O_CREAT | O_EXCL | O_APPEND, 0644);
+  if (fd < 0 && errno == EEXIST) {
+    created = false;
+    fd = OpenRefusingForeignLinks(kErrorLogName, O_WRONLY | O_APPEND, 0);
+  }
   if (fd < 0)
     return;
-  WriteAll(fd, line + "\r\n");
+  struct stat written {};
+  if (!WriteAll(fd, line + "\r\n") && created && fstat(fd, &written) == 0 && written.st_size == 0)
+    unlink(kErrorLogName);
   close(fd);
 }
 
@@ -76,8 +118,11 @@ void ErrorTrap(Terminal& term, int errorNumber, int errorLine) {
   DelayOrKey(term, 2);
 
   const ClockTime now = term.clock.Now();
-  AppendErrorLog("Lintel: ERROR # " + LogNumber(errorNumber) + " in Line" + LogNumber(errorLine) +
-                 " ON " + DateText(now) + " AT " + TimeText(now));
+  const std::string logLine = "Lintel: ERROR # " + LogNumber(errorNumber) + " in Line" +
+                              LogNumber(errorLine) + " ON " + DateText(now) + " AT " +
+                              TimeText(now);
+  AppendErrorLog(logLine);
+  TellStandardError(term.line, logLine);
   // The line is handed back as it was found; the caller simply hears nothing more.
   term.line.ClosePort();
   throw CallEnded{kErrorExitCode};

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -108,12 +109,19 @@ PtySession::~PtySession() {
 // Terminal answers (cursor reports and the like) go back to the program.
 void PtySession::Answer(const char* bytes, size_t length, void* session) {
   PtySession& self = *static_cast<PtySession*>(session);
+  if (!self.answering_)
+    return;
   self.answeredAtMs_ = NowMs();
   WriteAll(self.master_, bytes, length);
 }
 
 void PtySession::Send(const std::string& bytes) {
   WriteAll(master_, bytes.data(), bytes.size());
+}
+
+size_t PtySession::SendSome(const std::string& bytes) {
+  const ssize_t n = write(master_, bytes.data(), bytes.size());
+  return n > 0 ? static_cast<size_t>(n) : 0;
 }
 
 void PtySession::Signal(int signalNumber) {
@@ -123,6 +131,12 @@ void PtySession::Signal(int signalNumber) {
 void PtySession::CloseTerminal() {
   close(master_);
   master_ = -1;
+}
+
+bool PtySession::TerminalInCookedMode() const {
+  termios modes{};
+  return master_ >= 0 && tcgetattr(master_, &modes) == 0 && (modes.c_lflag & ICANON) &&
+         (modes.c_lflag & ECHO) && (modes.c_oflag & OPOST);
 }
 
 int64_t PtySession::MillisecondsSinceAnswer() const {

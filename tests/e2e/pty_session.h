@@ -22,6 +22,8 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   void Send(const std::string& bytes);
+  // Sends what the terminal takes at once, without waiting; how many bytes that was.
+  size_t SendSome(const std::string& bytes);
   // Sends the program a signal.
   void Signal(int signalNumber);
   // Hangs up: the terminal's side of the pty is closed, as when a caller drops the line.
@@ -44,6 +46,12 @@ class PtySession {
   int Foreground(int row, int column) const;
   int Background(int row, int column) const;
 
+  // Whether the terminal answers the program's queries (a cursor report); it does unless told
+  // otherwise before its screen is first read.
+  void SetAnswering(bool answering) { answering_ = answering; }
+  // Whether the terminal's side of the pty is back in its usual line-editing, echoing modes.
+  bool TerminalInCookedMode() const;
+
   // Every byte the program wrote, in order.
   const std::string& Output() const { return output_; }
   // Milliseconds since the terminal last answered the program (a cursor report); -1 when
@@ -64,6 +72,7 @@ class PtySession {
   VTermScreen* screen_ = nullptr;
   std::string output_;
   int64_t answeredAtMs_ = -1;
+  bool answering_ = true;
 };
 
 }  // namespace talvo::e2e

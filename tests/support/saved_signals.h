@@ -22,8 +22,8 @@ class SavedSignalHandlers {
   SavedSignalHandlers& operator=(const SavedSignalHandlers&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGHUP, SIGPIPE, SIGTERM, SIGQUIT, SIGSEGV,
-                                     SIGBUS, SIGFPE,  SIGILL,  SIGABRT};
+  static constexpr int kSignals[] = {SIGHUP,  SIGPIPE, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2,
+                                     SIGALRM, SIGSEGV, SIGBUS,  SIGFPE, SIGILL,  SIGABRT};
   struct sigaction before_[NSIG] {};
 };
 

@@ -52,7 +52,7 @@ TEST_F(LineSignals, HangUpAndBrokenPipeAreALostCarrierNotTheEndOfTheProcess) {
 // A signal that comes just before a wait begins must still end the wait.
 TEST_F(LineSignals, EachSignalWakesAWaitUntilTheWakeIsCleared) {
   InstallLineSignalHandlers();
-  for (int signalNumber : {SIGHUP, SIGPIPE, SIGTERM}) {
+  for (int signalNumber : {SIGHUP, SIGPIPE, SIGTERM, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
     SCOPED_TRACE(strsignal(signalNumber));
     ResetLineSignals();
     pollfd wake{SignalWakeFd(), POLLIN, 0};
@@ -62,7 +62,8 @@ TEST_F(LineSignals, EachSignalWakesAWaitUntilTheWakeIsCleared) {
     EXPECT_EQ(poll(&wake, 1, 0), 1);
     ClearSignalWake();
     EXPECT_EQ(poll(&wake, 1, 0), 0);
-    EXPECT_TRUE(HangUpSignalled() || TerminationRequested());
+    EXPECT_EQ(HangUpSignalled(), signalNumber == SIGHUP || signalNumber == SIGPIPE);
+    EXPECT_TRUE(CallEndSignalled());
   }
 }
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -184,13 +186,22 @@ TEST_F(DownloadDialogue, AbortOrAnyOtherAnswerEndsWithoutTransferOrLog) {
   }
 }
 
-TEST_F(DownloadDialogue, FailedProgramsStillTidyUpAndLog) {
-  exitStatus = 127;
-  EXPECT_EQ(Download("C\r"), 0);
-  EXPECT_EQ(runs.size(), 2u);
-  EXPECT_NE(line.sent.find("Tranfer completed. Please wait till I tidy up..."), std::string::npos);
-  EXPECT_FALSE(directory.Has("orrery.zip"));
-  EXPECT_TRUE(directory.Has(kDownloadLogName));
+// The transfer program's exit status says whether the caller has the form.
+TEST_F(DownloadDialogue, AFailedTransferIsToldTidiedUpAndNotLogged) {
+  for (int status : {1, 127, -1}) {
+    exitStatus = status;
+    runs.clear();
+    line.sent.clear();
+    EXPECT_EQ(Download("C\r"), 0) << status;
+    EXPECT_EQ(runs.size(), 2u) << status;
+    EXPECT_NE(line.sent.find("Transfer failed - orrery.zip was not sent. Please wait till I tidy "
+                             "up...\r\n"),
+              std::string::npos)
+        << line.sent;
+    EXPECT_EQ(line.sent.find("Tranfer completed"), std::string::npos) << status;
+    EXPECT_FALSE(directory.Has("orrery.zip")) << status;
+    EXPECT_FALSE(directory.Has(kDownloadLogName)) << status;
+  }
 }
 
 TEST_F(DownloadDialogue, LogThatCannotBeWrittenIsARunTimeError) {
@@ -262,6 +273,32 @@ TEST(DownloadChild, ChildTalksOnTheGivenDescriptorsBlockingWithErrorsKeptAway) {
 TEST(DownloadChild, MissingProgramIsReportedLikeAFailure) {
   EXPECT_EQ(RunChild({"talvo-no-such-program"}, ChildStdio{}), 127);
   EXPECT_EQ(RunChild({"sh", "-c", "exit 3"}, ChildStdio{}), 3);
+}
+
+std::atomic<bool> stopRequested{false};
+
+// A transfer program stuck where SIGTERM does not reach it (here: one that ignores it) must
+// not hold the door once the call is to end.
+TEST(DownloadChild, AStopEndsTheChildEvenWhenItIgnoresSigterm) {
+  for (const char* script : {"exec sleep 30", "trap '' TERM; exec sleep 30"}) {
+    stopRequested = false;
+    int wake[2];
+    ASSERT_EQ(pipe2(wake, O_CLOEXEC), 0);
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      stopRequested = true;
+      EXPECT_EQ(write(wake[1], "", 1), 1);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunChild({"sh", "-c", script}, ChildStdio{},
+                                ChildStop{wake[0], [] { return stopRequested.load(); }});
+    const auto took = std::chrono::steady_clock::now() - start;
+    stopper.join();
+    EXPECT_EQ(status, -1) << script;
+    EXPECT_LT(took, std::chrono::seconds(5)) << script;
+    close(wake[0]);
+    close(wake[1]);
+  }
 }
 
 }  // namespace
