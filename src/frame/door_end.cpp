@@ -99,9 +99,11 @@ void NoteRecordedError(Call& call) {
   if (frame.PendingErrorNumber == 0)
     return;
   const ClockTime now = call.term.clock.Now();
-  AppendErrorLog("Lintel: ERROR # " + LogNumber(frame.PendingErrorNumber) + " AT LINE " +
-                 LogNumber(frame.PendingErrorLine) + " ON " + DateText(now) + " AT " +
-                 TimeText(now));
+  const std::string line = "Lintel: ERROR # " + LogNumber(frame.PendingErrorNumber) + " AT LINE " +
+                           LogNumber(frame.PendingErrorLine) + " ON " + DateText(now) + " AT " +
+                           TimeText(now);
+  AppendErrorLog(line);
+  TellStandardError(call.term.line, line);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "frame/sysop_console_offer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
@@ -12,7 +11,7 @@ void OfferSysopConsole(Call& call) {
   const std::string problem = call.term.console.OfferForNode(call.caller.NodeNumber);
   if (problem.empty())
     return;
-  std::fprintf(stderr, "talvo: no sysop console for this call: %s\n", problem.c_str());
+  TellStandardError(call.term.line, "talvo: no sysop console for this call: " + problem);
   const ClockTime now = call.term.clock.Now();
   AppendErrorLog("Talvo: no sysop console for this call: " + problem + " ON " + DateText(now) +
                  " AT " + TimeText(now));

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
 namespace talvo {
 
@@ -61,11 +60,6 @@ ClockTime SystemClock::Now() {
   std::tm tm{};
   localtime_r(&seconds, &tm);
   return FromTm(tm, static_cast<int>(ms % 1000));
-}
-
-void SystemClock::Sleep(int milliseconds) {
-  if (milliseconds > 0)
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 void SystemClock::WaitReadable(const std::vector<int>& fds, int milliseconds) {

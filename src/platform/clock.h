@@ -28,7 +28,6 @@ class Clock {
  public:
   virtual ~Clock() = default;
   virtual ClockTime Now() = 0;
-  virtual void Sleep(int milliseconds) = 0;
   // Returns when one of the descriptors is readable or the time is up.
   virtual void WaitReadable(const std::vector<int>& fds, int milliseconds) = 0;
 };
@@ -36,16 +35,14 @@ class Clock {
 class SystemClock : public Clock {
  public:
   ClockTime Now() override;
-  void Sleep(int milliseconds) override;
   void WaitReadable(const std::vector<int>& fds, int milliseconds) override;
 };
 
-// A clock that only moves when told to, or when something sleeps or waits on it.
+// A clock that only moves when told to, or when something waits on it.
 class FakeClock : public Clock {
  public:
   explicit FakeClock(const ClockTime& start);
   ClockTime Now() override;
-  void Sleep(int milliseconds) override { Advance(milliseconds); }
   void WaitReadable(const std::vector<int>&, int milliseconds) override { Advance(milliseconds); }
   void Advance(int64_t milliseconds) { epochMs_ += milliseconds; }
   void Set(const ClockTime& t);

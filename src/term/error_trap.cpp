@@ -64,16 +64,6 @@ bool StandardErrorIsALog(const Line& line) {
   return true;
 }
 
-// The error line also goes to the BBS's log of the door, which still takes it when the disk
-// that holds LINTEL.ERR is full.
-void TellStandardError(const Line& line, const std::string& text) {
-  if (!StandardErrorIsALog(line))
-    return;
-  pollfd polled{STDERR_FILENO, POLLOUT, 0};
-  if (poll(&polled, 1, kStandardErrorWaitMs) == 1 && (polled.revents & POLLOUT))
-    WriteAll(STDERR_FILENO, text + "\n");
-}
-
 }  // namespace
 
 std::string ErrorText(int number) {
@@ -82,6 +72,14 @@ std::string ErrorText(int number) {
       return entry.text;
   }
   return "Undefined error";
+}
+
+void TellStandardError(const Line& line, const std::string& text) {
+  if (!StandardErrorIsALog(line))
+    return;
+  pollfd polled{STDERR_FILENO, POLLOUT, 0};
+  if (poll(&polled, 1, kStandardErrorWaitMs) == 1 && (polled.revents & POLLOUT))
+    WriteAll(STDERR_FILENO, text + "\n");
 }
 
 // Best effort: the writers of this log are on their way out. A line that cannot be written

@@ -13,6 +13,11 @@ std::string ErrorText(int number);
 // (throws CallEnded with exit code 2).
 [[noreturn]] void ErrorTrap(Terminal& term, int errorNumber, int errorLine);
 
+// Writes a line to the door's standard error when that is a log the BBS keeps: not the
+// caller's line and not a terminal. It still takes the line when the disk that holds
+// LINTEL.ERR is full.
+void TellStandardError(const Line& line, const std::string& text);
+
 // Appends one line (CR LF added) to LINTEL.ERR in the current directory.
 void AppendErrorLog(const std::string& line);
 

@@ -47,7 +47,8 @@ struct Terminal {
 // Brings the sysop's terminal up to date with the local screen (and rings its bell).
 void Present(Terminal& term);
 
-// Waits whole seconds, the local screen shown meanwhile. 0 returns at once.
+// Waits whole seconds, the local screen shown meanwhile. 0 returns at once, and so does a
+// signal that ends the call.
 void Delay(Terminal& term, int seconds);
 
 // The same, ended early by a key on the local keyboard (the key is consumed).

@@ -94,5 +94,24 @@ TEST_F(DownloadEnd, ACancelledTransferIsToldAsFailedAndNotLogged) {
   ExpectTidiedUpAndNotLogged("cancelled");
 }
 
+// The door's own pauses give way to a signal as its prompts do: here the two seconds after a
+// failed transfer.
+TEST_F(DownloadEnd, ASignalDuringThePauseAfterAFailedTransferEndsTheCallAtOnce) {
+  PtySession door(directory_.DoorCommand(), directory_.Path());
+  StartTransfer(door);
+  if (HasFatalFailure())
+    return;
+  door.Send(std::string(10, '\x18') + std::string(10, '\b'));
+  ASSERT_TRUE(door.WaitForText("Please wait till I tidy up", 10000)) << door.Screen();
+  const int64_t sentAt = NowMs();
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.WaitExit(3000), 0) << door.Screen();
+  const int64_t endMs = NowMs() - sentAt;
+  RecordProperty("end_ms", static_cast<int>(endMs));
+  EXPECT_LT(endMs, 1000);
+  directory_.ExpectDropFileWrittenBack("signalled in the pause");
+  ExpectTidiedUpAndNotLogged("signalled in the pause");
+}
+
 }  // namespace
 }  // namespace talvo::e2e
