@@ -164,7 +164,8 @@ TEST_F(TimeCheckTest, AnIdleInputWakesOnlyWhenAWatchCanAct) {
 }
 
 // An idle remote input also wakes for the port refreshes at 50 and 53 and at 110 and 113
-// seconds (each holds the line closed for 2 seconds), and not in the rest of their windows.
+// seconds (each holds the line closed for a 2-second pause, whose end is a wake of its own),
+// and not in the rest of their windows.
 TEST_F(TimeCheckTest, AnIdleRemoteInputWakesForTheStatusLineAndThePortRefreshes) {
   CallFixture fixture;
   fixture.StartLocalCall();
@@ -177,8 +178,8 @@ TEST_F(TimeCheckTest, AnIdleRemoteInputWakesForTheStatusLineAndThePortRefreshes)
     if (second <= 301)
       wakes.push_back(second);
   }
-  const std::vector<int> expected = {30,  50,  53,  60,  90,  110, 113, 120,
-                                     150, 180, 210, 240, 270, 300, 301};
+  const std::vector<int> expected = {30,  50,  52,  53,  55,  60,  90,  110, 112, 113,
+                                     115, 120, 150, 180, 210, 240, 270, 300, 301};
   EXPECT_EQ(wakes, expected);
   EXPECT_EQ(fixture.line.opens.size(), 4u);  // the local start opened none
 }
