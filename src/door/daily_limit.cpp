@@ -13,7 +13,6 @@
 #include "frame/press_enter.h"
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
-#include "platform/owned_link_open.h"
 #include "term/show_text.h"
 
 namespace talvo {
@@ -102,16 +101,7 @@ std::string AttemptKey(const std::string& userName) {
 
 bool CountAttempt(const std::string& path, const std::string& key, int16_t limit,
                   const LockWait& wait) {
-  const int fd = OpenRefusingForeignLinks(path, O_RDWR | O_CREAT, kOwnerOnlyMode);
-  if (fd < 0)
-    RaiseFromErrno(kOpenStep);
-  const LockResult locked = LockFileRange(fd, 0, 0, wait);
-  if (locked != LockResult::kLocked) {
-    const int err = errno;
-    close(fd);
-    errno = err;
-    RaiseForLockResult(locked, kLockStep);
-  }
+  const int fd = OpenLockedFile(path, O_RDWR, wait, kOpenStep, kLockStep);
   const bool mayPlay = CountLocked(fd, key, limit);
   if (!UnlockWholeFile(fd))
     CloseAndRaise(fd, kUnlockStep);

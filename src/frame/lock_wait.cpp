@@ -5,27 +5,19 @@
 
 namespace talvo {
 
-namespace {
-
-bool CallEnding() {
-  return TerminationRequested() || HangUpSignalled();
-}
-
-}  // namespace
-
 LockWait CallLockWait(Call& call) {
   Line& line = call.term.line;
   LockWait wait;
   wait.wakeFd = SignalWakeFd();
   wait.hangUpFd = line.PollFd();
-  wait.stop = [&line] { return CallEnding() || line.CarrierLost(); };
+  wait.stop = [&line] { return CallEndSignalled() || line.CarrierLost(); };
   return wait;
 }
 
 LockWait SignalledLockWait() {
   LockWait wait;
   wait.wakeFd = SignalWakeFd();
-  wait.stop = CallEnding;
+  wait.stop = CallEndSignalled;
   return wait;
 }
 

@@ -136,18 +136,24 @@ void CloseAndRaise(int fd, int step) {
   throw RunTimeError{ErrorNumberFromErrno(err), step};
 }
 
-void AppendRecord(const std::string& path, const std::string& bytes, const LockWait& wait,
-                  FileAccess access) {
-  const int fd = OpenRefusingForeignLinks(path, O_WRONLY | O_APPEND | O_CREAT, kOwnerOnlyMode);
+int OpenLockedFile(const std::string& path, int flags, const LockWait& wait, int openStep,
+                   int lockStep) {
+  const int fd = OpenRefusingForeignLinks(path, flags | O_CREAT, kOwnerOnlyMode);
   if (fd < 0)
-    RaiseFromErrno(kOpenStep);
+    RaiseFromErrno(openStep);
   const LockResult locked = LockFileRange(fd, 0, 0, wait);
   if (locked != LockResult::kLocked) {
     const int err = errno;
     close(fd);
     errno = err;
-    RaiseForLockResult(locked, kLockStep);
+    RaiseForLockResult(locked, lockStep);
   }
+  return fd;
+}
+
+void AppendRecord(const std::string& path, const std::string& bytes, const LockWait& wait,
+                  FileAccess access) {
+  const int fd = OpenLockedFile(path, O_WRONLY | O_APPEND, wait, kOpenStep, kLockStep);
   if (access == FileAccess::kOwnerOnly && !MakeOwnerOnly(fd))
     CloseAndRaise(fd, kNarrowStep);
   if (!AppendWhole(fd, bytes))

@@ -51,6 +51,12 @@ constexpr int kLockedByAnotherErrorNumber = 70;
 // Raises the run-time error of errno at a step.
 [[noreturn]] void RaiseFromErrno(int step);
 
+// Opens a file of the door's directory with flags (created owner-only, following no symbolic
+// link another user owns) and takes an exclusive lock on the whole of it, waiting as the
+// LockWait says. Failures raise at openStep or lockStep, the descriptor closed.
+int OpenLockedFile(const std::string& path, int flags, const LockWait& wait, int openStep,
+                   int lockStep);
+
 // Who may read the file an append goes to.
 enum class FileAccess {
   kAsFound,    // an existing file keeps its permissions; a new one is owner-only

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/door_sys_sample.h"
 
@@ -25,21 +26,6 @@ namespace {
 using talvo::testing::DoorSysSampleLines;
 using talvo::testing::JoinedLines;
 using Clock = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Padded(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
 
 // A talvo.usr record: the name blank-padded to 25, the count little-endian.
 std::string AttemptRecord(const std::string& name, int count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/door_sys_sample.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 using talvo::testing::DoorSysSampleLines;
 using talvo::testing::JoinedLines;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string MadeDirectory() {
   char pattern[] = "/tmp/talvo-e2e-XXXXXX";

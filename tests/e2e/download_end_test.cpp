@@ -7,16 +7,11 @@
 #include <string>
 
 #include "e2e/door_directory.h"
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace talvo::e2e {
 namespace {
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // One talvo.usr record: the name blank-padded to 25, the count in two bytes, low first.
 std::string AttemptRecord(const std::string& name, int count) {

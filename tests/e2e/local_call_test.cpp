@@ -7,21 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace talvo::e2e {
 namespace {
-
-std::string Padded(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 class LocalCall : public ::testing::Test {
  protected:

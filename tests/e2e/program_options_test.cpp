@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace talvo::e2e {
@@ -18,13 +19,6 @@ struct Finished {
   std::string out;
   std::string err;
 };
-
-std::string FileText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Runs the door with one argument in a directory, standard input from /dev/null, standard
 // output and error each into a file, and waits for it.
@@ -43,8 +37,8 @@ Finished RunWith(const std::string& argument, const std::string& directory) {
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
     finished.exitCode = WEXITSTATUS(status);
-  finished.out = FileText(out);
-  finished.err = FileText(err);
+  finished.out = ReadFile(out);
+  finished.err = ReadFile(err);
   return finished;
 }
 
@@ -82,7 +76,7 @@ TEST_F(ProgramOptions, NoArgumentsShowsTheMessageThenAUsageLineOnStandardError) 
   PtySession door({"/bin/sh", "-c", std::string("exec ") + TALVO_BINARY + " 2>../err.txt"}, door_);
   EXPECT_TRUE(door.WaitForText("No Configuration file has been specified!"));
   EXPECT_EQ(door.WaitExit(10000), 3);
-  const std::string err = FileText(root_ + "/err.txt");
+  const std::string err = ReadFile(root_ + "/err.txt");
   EXPECT_EQ(err.rfind("Usage: talvo CONFIG-FILE", 0), 0u) << err;
   EXPECT_NE(err.find("talvo --help"), std::string::npos) << err;
 }

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "e2e/door_directory.h"
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 
 namespace talvo::e2e {
@@ -16,12 +17,6 @@ namespace {
 // Generous beside the one second the door is allowed: a loaded two-core machine must not
 // make these fail.
 constexpr int kEndWithinMs = 3000;
-
-int64_t NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // Signals a running door and waits for its end: its exit status, or -1 when it did not end in
 // time (or died of the signal). The milliseconds it took are recorded.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/door_sys_sample.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 using talvo::testing::DoorSysSampleLines;
 using talvo::testing::JoinedLines;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 bool Exists(const std::string& path) {
   return access(path.c_str(), F_OK) == 0;

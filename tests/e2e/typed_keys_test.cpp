@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/door_sys_sample.h"
 
@@ -19,17 +20,6 @@ namespace {
 
 using talvo::testing::DoorSysSampleLines;
 using talvo::testing::JoinedLines;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-std::string Padded(const std::string& text, size_t width) {
-  return text + std::string(width - text.size(), ' ');
-}
 
 // What a shell command prints; empty when it fails.
 std::string CommandOutput(const std::string& command) {
