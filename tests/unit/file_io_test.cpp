@@ -115,6 +115,9 @@ int ErrorOfRead(const std::function<void()>& read) {
       read();
     } catch (const RunTimeError& error) {
       _exit(error.number);
+    } catch (...) {
+      // Anything else (bad_alloc from a read without end) must not go on as a second test.
+      _exit(255);
     }
     _exit(255);
   }
