@@ -1,7 +1,7 @@
-// Reads arbitrary bytes as CALLINFO.BBS, writes the record back and reads that again. Bytes
-// the reader refuses must be an overflow at a numbered line; bytes it takes must survive the
-// round trip: always 36 lines, the second reading writes back exactly what the first wrote
-// and agrees on the values the door derives.
+// Reads arbitrary bytes as CALLINFO.BBS, writes the record back and reads that again. The
+// reader takes any bytes (a number too wide for its field is held at the field's end), and
+// they must survive the round trip: always 36 lines, the second reading writes back exactly what
+// the first wrote and agrees on the values the door derives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +9,6 @@
 
 #include "dropfile/callinfo_bbs.h"
 #include "dropfile/text_file.h"
-#include "platform/call_end.h"
 
 namespace {
 
@@ -25,13 +24,8 @@ void Check(bool holds) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   talvo::CallerRecord first;
-  try {
-    talvo::ReadCallinfoBbs(bytes, first);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && error.line >= 4 && error.line <= 35);
-    Check(first.DropFileType == talvo::kNoDropFile);
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadCallinfoBbs(bytes, first);
   Check(first.NodeNumber >= 1);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteCallinfoBbs(first);

@@ -1,7 +1,7 @@
-// Reads arbitrary bytes as DOOR.SYS, writes the record back and reads that again. Bytes the
-// reader refuses must be an overflow at a line of the file; bytes it takes must survive the
-// round trip: the second reading writes back exactly what the first wrote and agrees on
-// the values the door derives (port, local call, speed, colour, minutes, logon minute).
+// Reads arbitrary bytes as DOOR.SYS, writes the record back and reads that again. The reader
+// takes any bytes (a number too wide for its field is held at the field's end), and they
+// must survive the round trip: the second reading writes back exactly what the first wrote and
+// agrees on the values the door derives (port, local call, speed, colour, minutes, logon minute).
 // A last-call date shorter than mm/dd/yy is exempt: its dashes land elsewhere each time.
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "dropfile/door_sys.h"
-#include "platform/call_end.h"
 
 namespace {
 
@@ -26,12 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const talvo::ClockTime now{2026, 6, 15, 9, 7, 0, 0};
   talvo::CallerRecord first;
-  try {
-    talvo::ReadDoorSys(bytes, first, now);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && error.line >= 1 && error.line <= 52);
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadDoorSys(bytes, first, now);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteDoorSys(first);
 

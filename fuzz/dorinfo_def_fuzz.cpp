@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as DORINFOx.DEF, writes the record back and reads that again. Bytes
-// the reader refuses must be an overflow at the port, security or minutes line; bytes it
-// takes must survive the round trip: the second reading writes back exactly what the first
+// Reads arbitrary bytes as DORINFOx.DEF, writes the record back and reads that again. The
+// reader takes any bytes (a number too wide for its field is held at the field's end), and
+// they must survive the round trip: the second reading writes back exactly what the first
 // wrote and agrees on the values the door derives.
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "dropfile/dorinfo_def.h"
-#include "platform/call_end.h"
 
 namespace {
 
@@ -24,13 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const talvo::ClockTime now{2026, 6, 15, 9, 7, 0, 0};
   const std::string path = "/bbs/DORINFO7.DEF";
   talvo::CallerRecord first;
-  try {
-    talvo::ReadDorinfoDef(bytes, path, first, now);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && (error.line == 4 || error.line == 11 || error.line == 12));
-    Check(first.DropFileType == talvo::kNoDropFile);
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadDorinfoDef(bytes, path, first, now);
   Check(first.NodeNumber == 7);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteDorinfoDef(first);

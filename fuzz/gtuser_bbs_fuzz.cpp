@@ -1,8 +1,8 @@
 // Reads arbitrary bytes as GTUSER.BBS. Bytes the reader refuses must be a short line (Input
-// Past End at a field boundary) or a minute count that does not fit, and must leave the
-// record as it was; bytes it takes must give a security level from the table, a full name
-// made of the first and last name, a five-character logon time and the configured port and
-// node untouched. GTUSER.BBS is never written, so there is no round trip.
+// Past End at a field boundary) and must leave the record as it was; bytes it takes must
+// give a security level from the table, a full name made of the first and last name, a
+// five-character logon time and the configured port and node untouched. GTUSER.BBS is never
+// written, so there is no round trip.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,9 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     talvo::ReadGtuserBbs(bytes, caller, now);
   } catch (const talvo::RunTimeError& error) {
-    const bool shortLine = error.number == 62 && error.line >= 1 && error.line <= 9;
-    const bool overflow = error.number == 6 && (error.line == 8 || error.line == 9);
-    Check(shortLine || overflow);
+    Check(error.number == 62 && error.line >= 1 && error.line <= 9);
     Check(caller.UserName == "UNREAD" && caller.SecurityLevel == 0 && !caller.ScreenOn);
     return 0;
   }

@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as SFDOORS.DAT, writes the record back and reads that again. Bytes
-// the reader refuses must be an overflow at a line of the file and leave the record as it
-// was; bytes it takes must survive the round trip: the second reading writes back exactly
+// Reads arbitrary bytes as SFDOORS.DAT, writes the record back and reads that again. The
+// reader takes any bytes (a number too wide for its field is held at the field's end), and
+// they must survive the round trip: the second reading writes back exactly
 // what the first wrote and agrees on what the door derives (speed, ANSI, logon time).
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +8,9 @@
 #include <string>
 
 #include "dropfile/sfdoors_dat.h"
-#include "platform/call_end.h"
 
 namespace {
 
-constexpr int kLineCount = 33;
 
 void Check(bool holds) {
   if (!holds)
@@ -25,13 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const talvo::ClockTime now{2026, 6, 15, 9, 7, 0, 0};
   talvo::CallerRecord first;
-  try {
-    talvo::ReadSfdoorsDat(bytes, first, now);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && error.line >= 1 && error.line <= kLineCount);
-    Check(first.DropFileType == talvo::kNoDropFile && first.UserName.empty());
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadSfdoorsDat(bytes, first, now);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteSfdoorsDat(first);
 

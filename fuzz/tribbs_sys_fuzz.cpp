@@ -1,6 +1,6 @@
-// Reads arbitrary bytes as TRIBBS.SYS, writes the record back and reads that again. Bytes
-// the reader refuses must be an overflow at a line of the file and leave the record as it
-// was; bytes it takes must survive the round trip: the second reading writes back exactly
+// Reads arbitrary bytes as TRIBBS.SYS, writes the record back and reads that again. The
+// reader takes any bytes (a number too wide for its field is held at the field's end), and
+// they must survive the round trip: the second reading writes back exactly
 // what the first wrote and agrees on what the door derives (speeds, ANSI, sysop's name).
 // A locked rate of LOCAL beside a real speed is exempt: it goes back as 0, which reads as
 // the speed.
@@ -10,11 +10,9 @@
 #include <string>
 
 #include "dropfile/tribbs_sys.h"
-#include "platform/call_end.h"
 
 namespace {
 
-constexpr int kLineCount = 18;
 
 void Check(bool holds) {
   if (!holds)
@@ -27,13 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const talvo::ClockTime now{2026, 6, 15, 9, 7, 0, 0};
   talvo::CallerRecord first;
-  try {
-    talvo::ReadTribbsSys(bytes, first, now);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && error.line >= 1 && error.line <= kLineCount);
-    Check(first.DropFileType == talvo::kNoDropFile && first.UserName.empty());
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadTribbsSys(bytes, first, now);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteTribbsSys(first);
 

@@ -1,25 +1,19 @@
 // Reads arbitrary bytes as USERINFO.DAT over a record that DOOR.SYS filled, writes the
-// record back and reads that again. Bytes the reader refuses must be an overflow at one of
-// the number lines and must leave the record as it was; bytes it takes must survive the
-// round trip: the second reading writes back exactly what the first wrote, with the same
-// speed, minutes left and logon minute.
+// record back and reads that again. The reader takes any bytes (a number too wide for its
+// field is held at the field's end), and they must survive the round trip: the second reading
+// writes back exactly what the first wrote, with the same speed, minutes left and logon minute.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "dropfile/userinfo_dat.h"
-#include "platform/call_end.h"
 
 namespace {
 
 void Check(bool holds) {
   if (!holds)
     std::abort();
-}
-
-bool IsNumberLine(int line) {
-  return line == 8 || line == 10 || line == 11 || line == 13 || line == 17 || line == 18;
 }
 
 // What the DOOR.SYS beside the file might have given.
@@ -40,13 +34,8 @@ talvo::CallerRecord FromDoorSys() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   talvo::CallerRecord first = FromDoorSys();
-  try {
-    talvo::ReadUserinfoDat(bytes, first);
-  } catch (const talvo::RunTimeError& error) {
-    Check(error.number == 6 && IsNumberLine(error.line));
-    Check(first.UserName == "FROM DOOR.SYS" && first.MinutesLeft == 45);
-    return 0;
-  }
+  // No drop-file number ends a call: the reader takes any bytes.
+  talvo::ReadUserinfoDat(bytes, first);
   Check(first.ComPort == 1 && first.NodeNumber == 2);
   first.TimeLeft = first.MinutesLeft;
   const std::string written = talvo::WriteUserinfoDat(first);

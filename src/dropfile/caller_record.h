@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace talvo {
 
@@ -51,6 +52,10 @@ struct CallerRecord {
   bool LogoffRequested = false;
   int16_t TimeAdjust = 0;
   int16_t UserRecordNumber = 0;
+
+  // A text drop file's lines as read, trimmed: a number wider than the door's field goes
+  // back in the BBS's own words.
+  std::vector<std::string> LinesAsRead;
 
   // Kept only so that the writer can put them back as the BBS wrote them.
   std::string ComPortText;

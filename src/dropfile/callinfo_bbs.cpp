@@ -6,6 +6,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
@@ -45,8 +46,8 @@ std::string Middle(const std::string& text, size_t position, size_t count) {
 int16_t MinuteOfLogon(const std::string& logonTime) {
   const std::string minutes =
       logonTime.size() <= 2 ? logonTime : logonTime.substr(logonTime.size() - 2);
-  return static_cast<int16_t>(Int16Value(Middle(logonTime, 1, 2), 11) * 60 +
-                              Int16Value(minutes, 11));
+  return static_cast<int16_t>(SaturatedInt16(Middle(logonTime, 1, 2)) * 60 +
+                              SaturatedInt16(minutes));
 }
 
 void ReadCallerLines(const LineTable& lines, CallerRecord& caller) {
@@ -90,7 +91,7 @@ void ReadCallerLines(const LineTable& lines, CallerRecord& caller) {
     caller.LocalMode = true;
   }
   caller.ComPortText = lines.Text(29);
-  caller.ComPort = Int16Value(Middle(caller.ComPortText, 4, std::string::npos), 29);
+  caller.ComPort = SaturatedInt16(Middle(caller.ComPortText, 4, std::string::npos));
   if (caller.ComPort < 1 || caller.ComPort > kHighestPort) {
     caller.ComPort = 0;
     caller.LocalMode = true;
@@ -129,50 +130,51 @@ void ReadCallinfoBbs(const std::string& bytes, CallerRecord& caller) {
   read.DropFileType = kCallinfoBbs;
   ReadCallerLines(lines, read);
   ReadOptionalLines(lines, read);
+  read.LinesAsRead = lines.TrimmedLines();
   read.ScreenOn = true;
   caller = read;
 }
 
 std::string WriteCallinfoBbs(const CallerRecord& caller) {
   using std::to_string;
-  return DosText({
-      caller.UserName,
-      CodeOfBaudRate(caller.BaudRate),
-      caller.UserCity,
-      to_string(caller.SecurityLevel),
-      to_string(caller.TimeLeft),
-      caller.GraphicsText,
-      caller.UserPassword,
-      to_string(caller.UserRecordNumber),
-      to_string(caller.MinutesUsed),
-      caller.CallInfoLine10,
-      caller.CallInfoLine11,
-      caller.ConferencesJoined,
-      to_string(caller.FilesToday),
-      to_string(caller.MaxDailyDownloadK),
-      to_string(caller.DailyDownloadK),
-      to_string(caller.CallInfoLine16),
-      caller.HomePhone,
-      caller.CallInfoLine18,
-      caller.ExpertMode,
-      caller.DefaultProtocol,
-      caller.LastScanDate,
-      to_string(caller.TimesOn),
-      to_string(caller.PageLength),
-      caller.CallInfoLine24,
-      to_string(caller.Uploads),
-      to_string(caller.Downloads),
-      caller.CallInfoLine27,
-      caller.CallInfoLine28,
-      caller.ComPortText,
-      caller.BirthDate,
-      caller.LockedRate,
-      caller.CallInfoLine32,
-      caller.CallInfoLine33,
-      caller.CallInfoLine34,
-      to_string(caller.NodeNumber),
-      caller.CallInfoLine36,
-  });
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, {
+                                                               caller.UserName,
+                                                               CodeOfBaudRate(caller.BaudRate),
+                                                               caller.UserCity,
+                                                               to_string(caller.SecurityLevel),
+                                                               to_string(caller.TimeLeft),
+                                                               caller.GraphicsText,
+                                                               caller.UserPassword,
+                                                               to_string(caller.UserRecordNumber),
+                                                               to_string(caller.MinutesUsed),
+                                                               caller.CallInfoLine10,
+                                                               caller.CallInfoLine11,
+                                                               caller.ConferencesJoined,
+                                                               to_string(caller.FilesToday),
+                                                               to_string(caller.MaxDailyDownloadK),
+                                                               to_string(caller.DailyDownloadK),
+                                                               to_string(caller.CallInfoLine16),
+                                                               caller.HomePhone,
+                                                               caller.CallInfoLine18,
+                                                               caller.ExpertMode,
+                                                               caller.DefaultProtocol,
+                                                               caller.LastScanDate,
+                                                               to_string(caller.TimesOn),
+                                                               to_string(caller.PageLength),
+                                                               caller.CallInfoLine24,
+                                                               to_string(caller.Uploads),
+                                                               to_string(caller.Downloads),
+                                                               caller.CallInfoLine27,
+                                                               caller.CallInfoLine28,
+                                                               caller.ComPortText,
+                                                               caller.BirthDate,
+                                                               caller.LockedRate,
+                                                               caller.CallInfoLine32,
+                                                               caller.CallInfoLine33,
+                                                               caller.CallInfoLine34,
+                                                               to_string(caller.NodeNumber),
+                                                               caller.CallInfoLine36,
+                                                           }));
 }
 
 }  // namespace talvo

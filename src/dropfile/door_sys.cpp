@@ -6,6 +6,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
@@ -39,15 +40,15 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 }
 
 int16_t MinuteOfLogon(const std::string& logonTime) {
-  return static_cast<int16_t>(Int16Value(Middle(logonTime, 1, 2), 44) * 60 +
-                              Int16Value(LastTwo(logonTime), 44));
+  return static_cast<int16_t>(SaturatedInt16(Middle(logonTime, 1, 2)) * 60 +
+                              SaturatedInt16(LastTwo(logonTime)));
 }
 
 void ReadPort(const LineTable& lines, CallerRecord& caller) {
   caller.ComPortText = UpperCaseLetters(lines.Text(1)) == "LOCAL" ? "COM0:" : lines.Text(1);
   caller.SpeedLine = lines.Text(2);
   caller.BaudRate = lines.Text(2);
-  caller.ComPort = Int16Value(Middle(caller.ComPortText, 4, std::string::npos), 1);
+  caller.ComPort = SaturatedInt16(Middle(caller.ComPortText, 4, std::string::npos));
   if (caller.ComPort < 1 || caller.ComPort > 15) {
     caller.ComPort = 0;
     caller.LocalMode = true;
@@ -123,6 +124,7 @@ void ReadDoorSys(const std::string& bytes, CallerRecord& caller, const ClockTime
   const LineTable lines(bytes, kLineCount);
   ReadPort(lines, caller);
   ReadCaller(lines, caller);
+  caller.LinesAsRead = lines.TrimmedLines();
   if (caller.LogonTime.empty()) {
     caller.LogonTime = ClockLogonTime(now);
     caller.LogonMinute = MinuteOfLogon(caller.LogonTime);
@@ -190,7 +192,7 @@ std::string WriteDoorSys(const CallerRecord& caller) {
     lines.resize(kLinesBeforeMainDir);
   else if (caller.GenDirPath.empty())
     lines.resize(kLinesBeforeGenDir);
-  return DosText(lines);
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, lines));
 }
 
 }  // namespace talvo

@@ -5,13 +5,13 @@
 
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
 namespace {
 
 constexpr size_t kLineCount = 13;
-constexpr int kPortLine = 4;
 constexpr int kHighestPort = 15;
 constexpr size_t kNameLength = 12;  // DORINFOx.DEF
 constexpr size_t kNodeDigit = 7;    // the x, counted from 0
@@ -64,8 +64,7 @@ void ReadDorinfoDef(const std::string& bytes, const std::string& dropFilePath, C
   const size_t blank = read.DorinfoSpeedLine.find(' ');
   if (blank != std::string::npos)
     read.BaudRate = read.DorinfoSpeedLine.substr(0, blank);
-  read.ComPort =
-      Int16Value(read.ComPortText.size() > 3 ? read.ComPortText.substr(3) : "", kPortLine);
+  read.ComPort = SaturatedInt16(read.ComPortText.size() > 3 ? read.ComPortText.substr(3) : "");
   if (read.ComPort >= 1 && read.ComPort <= kHighestPort) {
     read.LocalMode = false;
   } else {
@@ -80,9 +79,10 @@ void ReadDorinfoDef(const std::string& bytes, const std::string& dropFilePath, C
   read.UserCity = text(9);
   read.GraphicsText = text(10);
   read.ColorOn = read.GraphicsText != "0";
-  read.SecurityLevel = Int32Value(text(11), 11);
-  read.MinutesLeft = Int16Value(text(12), 12);
+  read.SecurityLevel = SaturatedInt32(text(11));
+  read.MinutesLeft = SaturatedInt16(text(12));
   read.DorinfoLine13 = text(13);
+  read.LinesAsRead = lines;
   read.NodeNumber = NodeOfPath(dropFilePath);
   read.ScreenOn = true;
   read.LockedRate = read.BaudRate;
@@ -110,7 +110,7 @@ std::string WriteDorinfoDef(const CallerRecord& caller) {
   };
   if (!caller.DorinfoLine13.empty())
     lines.push_back(caller.DorinfoLine13);
-  return DosText(lines);
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, lines));
 }
 
 }  // namespace talvo

@@ -91,4 +91,8 @@ int DropFileLocation(DropFileFormat format) {
   }
 }
 
+int DropFileWriteLocation(DropFileFormat format) {
+  return DropFileLocation(format) + 1;
+}
+
 }  // namespace talvo

@@ -17,4 +17,8 @@ std::string FindDropFile(const std::string& dropFilePath);
 // The location number a reader reports when its file is missing (DOOR.SYS 30, ...).
 int DropFileLocation(DropFileFormat format);
 
+// The location number a text format's writer reports when the write-back fails: one past
+// the reader's (DOOR.SYS 31, ...), so LINTEL.ERR tells the two apart.
+int DropFileWriteLocation(DropFileFormat format);
+
 }  // namespace talvo

@@ -14,14 +14,11 @@ namespace talvo {
 namespace {
 
 constexpr int kInputPastEnd = 62;
-constexpr int kOverflow = 6;
 constexpr int kMinutesPerDay = 1440;
 constexpr size_t kLogonTimeLength = 5;
 constexpr int kFieldCount = 9;
 // Field 7 (the last-call date) is searched for its end from its second character on.
 constexpr int kFieldWithSkippedFirstCharacter = 7;
-// The logon time follows the ninth field; its two-digit halves cannot overflow.
-constexpr int kLogonTimeLocation = 10;
 
 int32_t SecurityFromPrivilege(unsigned char privilege) {
   if (privilege >= '0' && privilege <= '9')
@@ -76,20 +73,16 @@ void TakeSpeed(const std::string& field, CallerRecord& caller) {
 }
 
 int16_t LogonMinute(const std::string& logonTime) {
-  return static_cast<int16_t>(
-      Int16Value(logonTime.substr(0, 2), kLogonTimeLocation) * 60 +
-      Int16Value(logonTime.substr(logonTime.size() - 2), kLogonTimeLocation));
+  return static_cast<int16_t>(SaturatedInt16(logonTime.substr(0, 2)) * 60 +
+                              SaturatedInt16(logonTime.substr(logonTime.size() - 2)));
 }
 
 int16_t MinutesLeft(const GtuserFields& fields, int16_t logonMinute, const ClockTime& now) {
-  const int limit = std::min(Int16Value(fields.Field(8), 8), Int16Value(fields.Field(9), 9));
+  const int limit = std::min(SaturatedInt16(fields.Field(8)), SaturatedInt16(fields.Field(9)));
   int elapsed = MinuteOfDay(now) - logonMinute;
   if (elapsed < 0)
     elapsed += kMinutesPerDay;
-  const int left = limit - elapsed;
-  if (left < std::numeric_limits<int16_t>::min() || left > std::numeric_limits<int16_t>::max())
-    throw RunTimeError{kOverflow, 8};
-  return static_cast<int16_t>(left);
+  return static_cast<int16_t>(std::max<int>(limit - elapsed, std::numeric_limits<int16_t>::min()));
 }
 
 }  // namespace

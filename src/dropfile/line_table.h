@@ -11,8 +11,7 @@
 namespace talvo {
 
 // A text drop file as a table of lines numbered from 1, padded with empty lines up to the
-// format's count. Numbers are converted into their field; an overflow is reported at the
-// line's number.
+// format's count. A number wider than its field is taken at the field's nearest end.
 class LineTable {
  public:
   enum class Blanks { kTrimmed, kKept };
@@ -27,8 +26,14 @@ class LineTable {
   const std::string& Text(int number) const { return lines_[number - 1]; }
   std::string Trimmed(int number) const { return TrimBlanks(Text(number)); }
   bool Flag(int number) const { return Trimmed(number) == "Y"; }
-  int16_t Int16(int number) const { return Int16Value(Text(number), number); }
-  int32_t Int32(int number) const { return Int32Value(Text(number), number); }
+  int16_t Int16(int number) const { return SaturatedInt16(Text(number)); }
+  int32_t Int32(int number) const { return SaturatedInt32(Text(number)); }
+  // Every line, trimmed.
+  std::vector<std::string> TrimmedLines() const {
+    std::vector<std::string> trimmed;
+    for (const std::string& line : lines_) trimmed.push_back(TrimBlanks(line));
+    return trimmed;
+  }
 
  private:
   std::vector<std::string> lines_;

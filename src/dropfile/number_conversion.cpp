@@ -26,6 +26,16 @@ Field FieldValue(const std::string& text, int location) {
   return static_cast<Field>(value);
 }
 
+template <typename Field>
+Field Saturated(const std::string& text) {
+  const int64_t value = NumericValue(text);
+  if (value < std::numeric_limits<Field>::min())
+    return std::numeric_limits<Field>::min();
+  if (value > std::numeric_limits<Field>::max())
+    return std::numeric_limits<Field>::max();
+  return static_cast<Field>(value);
+}
+
 }  // namespace
 
 int64_t NumericValue(const std::string& text) {
@@ -60,6 +70,14 @@ int16_t Int16Value(const std::string& text, int location) {
 
 int32_t Int32Value(const std::string& text, int location) {
   return FieldValue<int32_t>(text, location);
+}
+
+int16_t SaturatedInt16(const std::string& text) {
+  return Saturated<int16_t>(text);
+}
+
+int32_t SaturatedInt32(const std::string& text) {
+  return Saturated<int32_t>(text);
 }
 
 }  // namespace talvo

@@ -15,4 +15,9 @@ int64_t NumericValue(const std::string& text);
 int16_t Int16Value(const std::string& text, int location);
 int32_t Int32Value(const std::string& text, int location);
 
+// The same for a drop file's number: BBS packages write values wider than the door's fields
+// (57600, 4294967295 for "unlimited"), which the door uses at the field's nearest end.
+int16_t SaturatedInt16(const std::string& text);
+int32_t SaturatedInt32(const std::string& text);
+
 }  // namespace talvo

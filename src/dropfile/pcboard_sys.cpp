@@ -108,7 +108,7 @@ std::string PackedDate(const std::string& dashed) {
 
 uint8_t FittingByte(int32_t value) {
   if (value < 0 || value > 255)
-    throw RunTimeError{kOverflow, kUsersFileLocation};
+    throw RunTimeError{kOverflow, kUsersFileWriteLocation};
   return static_cast<uint8_t>(value);
 }
 

@@ -21,6 +21,8 @@ constexpr int kPcboardSysLocation = 50;
 constexpr int kPcboardDatLocation = 51;
 constexpr int kUsersFileLocation = 52;
 constexpr int kCallerLogLocation = 53;
+constexpr int kPcboardSysWriteLocation = 55;
+constexpr int kUsersFileWriteLocation = 56;
 
 // Takes the fields of the record at the start of the bytes for the format (kPcboardSys or
 // kUsersSys) and holds the record in PcboardSysBytes. Bytes after the first 128 are not

@@ -7,6 +7,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
@@ -94,7 +95,9 @@ void ReadSfdoorsDat(const std::string& bytes, CallerRecord& caller, const ClockT
   read.LogonTime = ClockLogonTime(now);
   read.LogonMinute = static_cast<int16_t>(MinuteOfDay(now));
   read.TimesOn = 1;
-  ReadLines(LineTable(bytes, kLineCount), read);
+  const LineTable lines(bytes, kLineCount);
+  ReadLines(lines, read);
+  read.LinesAsRead = lines.TrimmedLines();
   caller = std::move(read);
 }
 
@@ -136,7 +139,7 @@ std::string WriteSfdoorsDat(const CallerRecord& caller) {
   };
   if (!caller.SfDoorsLine33.empty())
     lines.push_back(caller.SfDoorsLine33);
-  return DosText(lines);
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, lines));
 }
 
 }  // namespace talvo

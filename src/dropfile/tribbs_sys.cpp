@@ -7,6 +7,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
@@ -69,7 +70,9 @@ void ReadTribbsSys(const std::string& bytes, CallerRecord& caller, const ClockTi
   // Filled apart, so that a file refused half-way leaves nothing of itself behind.
   CallerRecord read = caller;
   read.DropFileType = kTribbsSys;
-  ReadLines(LineTable(bytes, kLineCount, LineTable::Blanks::kKept), read);
+  const LineTable lines(bytes, kLineCount, LineTable::Blanks::kKept);
+  ReadLines(lines, read);
+  read.LinesAsRead = lines.TrimmedLines();
   read.ScreenOn = true;
   read.LogonTime = ClockLogonTime(now);
   read.LogonMinute = static_cast<int16_t>(MinuteOfDay(now));
@@ -80,26 +83,26 @@ void ReadTribbsSys(const std::string& bytes, CallerRecord& caller, const ClockTi
 
 std::string WriteTribbsSys(const CallerRecord& caller) {
   using std::to_string;
-  return DosText({
-      to_string(caller.UserRecordNumber),
-      caller.UserName,
-      caller.UserPassword,
-      to_string(caller.SecurityLevel),
-      caller.ExpertMode,
-      YesNo(caller.AnsiOn),
-      to_string(caller.TimeLeft),
-      caller.HomePhone,
-      caller.UserCity,
-      caller.BirthDate,
-      to_string(caller.NodeNumber),
-      to_string(caller.ComPort),
-      SpeedText(caller.BaudRate),
-      SpeedText(caller.LockedRate),
-      caller.RtsCtsText,
-      YesNo(caller.ErrorCorrected),
-      caller.BbsNameLine,
-      caller.SysopName,
-  });
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, {
+                                                               to_string(caller.UserRecordNumber),
+                                                               caller.UserName,
+                                                               caller.UserPassword,
+                                                               to_string(caller.SecurityLevel),
+                                                               caller.ExpertMode,
+                                                               YesNo(caller.AnsiOn),
+                                                               to_string(caller.TimeLeft),
+                                                               caller.HomePhone,
+                                                               caller.UserCity,
+                                                               caller.BirthDate,
+                                                               to_string(caller.NodeNumber),
+                                                               to_string(caller.ComPort),
+                                                               SpeedText(caller.BaudRate),
+                                                               SpeedText(caller.LockedRate),
+                                                               caller.RtsCtsText,
+                                                               YesNo(caller.ErrorCorrected),
+                                                               caller.BbsNameLine,
+                                                               caller.SysopName,
+                                                           }));
 }
 
 }  // namespace talvo

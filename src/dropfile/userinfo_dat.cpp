@@ -5,6 +5,7 @@
 #include "dropfile/line_table.h"
 #include "dropfile/number_conversion.h"
 #include "dropfile/text_file.h"
+#include "dropfile/wide_numbers.h"
 
 namespace talvo {
 
@@ -12,13 +13,12 @@ namespace {
 
 constexpr size_t kLineCount = 19;
 constexpr size_t kLogonTimeLength = 5;
-constexpr int kLogonTimeLine = 6;
 
 int16_t MinuteOfLogon(const std::string& logonTime) {
   const std::string minutes =
       logonTime.size() <= 2 ? logonTime : logonTime.substr(logonTime.size() - 2);
-  return static_cast<int16_t>(Int16Value(logonTime.substr(0, 2), kLogonTimeLine) * 60 +
-                              Int16Value(minutes, kLogonTimeLine));
+  return static_cast<int16_t>(SaturatedInt16(logonTime.substr(0, 2)) * 60 +
+                              SaturatedInt16(minutes));
 }
 
 }  // namespace
@@ -50,32 +50,33 @@ void ReadUserinfoDat(const std::string& bytes, CallerRecord& caller) {
   filled.UserInfoLine17 = lines.Int32(17);
   filled.UserInfoLine18 = lines.Int32(18);
   filled.LastScanDate = lines.Text(19);
+  filled.LinesAsRead = lines.TrimmedLines();
   caller = filled;
 }
 
 std::string WriteUserinfoDat(const CallerRecord& caller) {
   using std::to_string;
-  return DosText({
-      caller.UserName,
-      caller.BaudRate,
-      caller.UserInfoLine3,
-      caller.UserInfoLine4,
-      caller.ErrorCorrected ? "Y" : "N",
-      caller.UserInfoLine6,
-      caller.UserInfoLine7,
-      to_string(caller.TimeLeft),
-      caller.UserInfoLine9,
-      to_string(caller.UserInfoLine10),
-      to_string(caller.UserInfoLine11),
-      caller.UserInfoLine12,
-      to_string(caller.UserInfoLine13),
-      caller.UserInfoLine14,
-      caller.UserInfoLine15,
-      caller.UserInfoLine16,
-      to_string(caller.UserInfoLine17),
-      to_string(caller.UserInfoLine18),
-      TrimBlanks(caller.LastScanDate),
-  });
+  return DosText(WithWideNumbersAsRead(caller.LinesAsRead, {
+                                                               caller.UserName,
+                                                               caller.BaudRate,
+                                                               caller.UserInfoLine3,
+                                                               caller.UserInfoLine4,
+                                                               caller.ErrorCorrected ? "Y" : "N",
+                                                               caller.UserInfoLine6,
+                                                               caller.UserInfoLine7,
+                                                               to_string(caller.TimeLeft),
+                                                               caller.UserInfoLine9,
+                                                               to_string(caller.UserInfoLine10),
+                                                               to_string(caller.UserInfoLine11),
+                                                               caller.UserInfoLine12,
+                                                               to_string(caller.UserInfoLine13),
+                                                               caller.UserInfoLine14,
+                                                               caller.UserInfoLine15,
+                                                               caller.UserInfoLine16,
+                                                               to_string(caller.UserInfoLine17),
+                                                               to_string(caller.UserInfoLine18),
+                                                               TrimBlanks(caller.LastScanDate),
+                                                           }));
 }
 
 }  // namespace talvo

@@ -122,7 +122,7 @@ std::string UpdatedUsersSys(const CallerRecord& caller, const ClockTime& now) {
   if (caller.LogoffRequested)
     minutes += caller.MinutesUsed;
   if (minutes < INT16_MIN || minutes > INT16_MAX)
-    throw RunTimeError{kOverflow, kUsersSysLocation};
+    throw RunTimeError{kOverflow, kUsersSysWriteLocation};
   PutInt16At(record, kMinutes, minutes);
   if (caller.LogoffRequested)
     PutInt16At(record, kLogoffDay, UsersSysDayNumber(now.year, now.month, now.day));

@@ -16,6 +16,7 @@ constexpr size_t kUsersSysShortSize = 258;
 constexpr size_t kUsersSysLongSize = 285;
 constexpr int16_t kUsersSysAliasVersion = 1500;
 constexpr int kUsersSysLocation = 54;
+constexpr int kUsersSysWriteLocation = 57;
 
 // The day number PCBoard keeps dates in: no leap days, stored in 16 bits.
 uint16_t UsersSysDayNumber(int year, int month, int day);

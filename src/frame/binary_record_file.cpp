@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kInputPastEnd = 62;
 constexpr int kBadRecordNumber = 63;
+constexpr int kPathFileAccessError = 75;
 constexpr mode_t kNewFileMode = 0644;
 
 [[noreturn]] void Raise(int number, int location) {
@@ -25,10 +26,21 @@ constexpr mode_t kNewFileMode = 0644;
 // An open descriptor that is closed on every way out.
 class OpenFile {
  public:
+  // Only a regular file: a FIFO or a device in a record file's place is never waited on.
   OpenFile(const std::string& path, int flags, int location)
-      : fd_(open(path.c_str(), flags | O_CLOEXEC, kNewFileMode)), location_(location) {
+      : fd_(open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode)), location_(location) {
     if (fd_ < 0)
       Raise(ErrorNumberFromErrno(errno), location);
+    struct stat status;
+    int number = 0;
+    if (fstat(fd_, &status) != 0)
+      number = ErrorNumberFromErrno(errno);
+    else if (!S_ISREG(status.st_mode))
+      number = kPathFileAccessError;
+    if (number != 0) {
+      close(fd_);
+      Raise(number, location);
+    }
   }
   ~OpenFile() { close(fd_); }
   OpenFile(const OpenFile&) = delete;

@@ -16,7 +16,7 @@ void ReadCallinfoBbsFile(Call& call) {
 
 void WriteCallinfoBbsFile(Call& call) {
   ReplaceFile(call.frame.DropFileFound, WriteCallinfoBbs(call.caller),
-              DropFileLocation(kCallinfoBbs));
+              DropFileWriteLocation(kCallinfoBbs));
 }
 
 }  // namespace talvo

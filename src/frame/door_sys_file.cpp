@@ -24,7 +24,7 @@ void ReadDoorSysFile(Call& call) {
 }
 
 void WriteDoorSysFile(Call& call) {
-  ReplaceFile(call.frame.DropFileFound, WriteDoorSys(call.caller), DropFileLocation(kDoorSys));
+  ReplaceFile(call.frame.DropFileFound, WriteDoorSys(call.caller), DropFileWriteLocation(kDoorSys));
 }
 
 }  // namespace talvo

@@ -17,7 +17,7 @@ void ReadDorinfoDefFile(Call& call) {
 
 void WriteDorinfoDefFile(Call& call) {
   ReplaceFile(call.frame.DropFileFound, WriteDorinfoDef(call.caller),
-              DropFileLocation(kDorinfoDef));
+              DropFileWriteLocation(kDorinfoDef));
 }
 
 }  // namespace talvo

@@ -50,12 +50,12 @@ void ReadPcboardSysFile(Call& call) {
 void WriteUsersRecordFile(const CallerRecord& caller) {
   const std::string record = UpdatedUsersRecord(caller);
   const size_t offset = static_cast<size_t>(caller.UserRecordNumber - 1) * kUsersRecordSize;
-  WriteInPlace(FindDropFile(caller.UsersFilePath), offset, record, kUsersFileLocation);
+  WriteInPlace(FindDropFile(caller.UsersFilePath), offset, record, kUsersFileWriteLocation);
 }
 
 void WriteLogoffRecords(Call& call, const std::string& pcboardPath, bool callerLog) {
   const CallerRecord& caller = call.caller;
-  WriteInPlace(pcboardPath, 0, LogoffPcboardSys(caller), kPcboardSysLocation);
+  WriteInPlace(pcboardPath, 0, LogoffPcboardSys(caller), kPcboardSysWriteLocation);
   if (callerLog) {
     AppendRecords(CallerLogName(caller), kCallerLogRecordSize,
                   CallerLogRecords(caller, call.term.ProgramTitle, call.term.clock.Now()),
@@ -71,7 +71,7 @@ void WritePcboardSysFile(Call& call) {
     return;
   }
   WriteInPlace(call.frame.DropFileFound, 0, UpdatedPcboardSys(caller, kPcboardSys),
-               kPcboardSysLocation);
+               kPcboardSysWriteLocation);
 }
 
 }  // namespace talvo

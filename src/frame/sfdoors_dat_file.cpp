@@ -17,7 +17,7 @@ void ReadSfdoorsDatFile(Call& call) {
 
 void WriteSfdoorsDatFile(Call& call) {
   ReplaceFile(call.frame.DropFileFound, WriteSfdoorsDat(call.caller),
-              DropFileLocation(kSfdoorsDat));
+              DropFileWriteLocation(kSfdoorsDat));
 }
 
 }  // namespace talvo

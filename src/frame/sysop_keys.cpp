@@ -1,5 +1,7 @@
 #include "frame/sysop_keys.h"
 
+#include <limits>
+
 #include "frame/door_end.h"
 #include "frame/dos_shell.h"
 #include "frame/local_display.h"
@@ -43,11 +45,14 @@ void RunSysopKey(Call& call, int keyCode) {
       DrawStatusLine(call.term);
       break;
     case kKeyLeft:
-      --caller.SecurityLevel;
+      if (caller.SecurityLevel > std::numeric_limits<int32_t>::min())
+        --caller.SecurityLevel;
       DrawStatusLine(call.term);
       break;
     case kKeyRight:
-      ++caller.SecurityLevel;
+      // A level read as "unlimited" is held at the top already.
+      if (caller.SecurityLevel < std::numeric_limits<int32_t>::max())
+        ++caller.SecurityLevel;
       DrawStatusLine(call.term);
       break;
     case kKeyHome:

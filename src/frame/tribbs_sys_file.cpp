@@ -16,7 +16,8 @@ void ReadTribbsSysFile(Call& call) {
 }
 
 void WriteTribbsSysFile(Call& call) {
-  ReplaceFile(call.frame.DropFileFound, WriteTribbsSys(call.caller), DropFileLocation(kTribbsSys));
+  ReplaceFile(call.frame.DropFileFound, WriteTribbsSys(call.caller),
+              DropFileWriteLocation(kTribbsSys));
 }
 
 }  // namespace talvo

@@ -49,7 +49,7 @@ void WriteUserinfoDatFile(Call& call) {
   if (call.caller.LogoffRequested)
     call.caller.UserInfoLine16 = "Y";
   ReplaceFile(call.frame.DropFileFound, WriteUserinfoDat(call.caller),
-              DropFileLocation(kUserinfoDat));
+              DropFileWriteLocation(kUserinfoDat));
 }
 
 }  // namespace talvo

@@ -65,10 +65,10 @@ void WriteUsersSysFile(Call& call) {
   if (caller.LogoffRequested) {
     WriteLogoffRecords(call, pcboardPath, !caller.LocalMode);
   } else {
-    WriteInPlace(pcboardPath, 0, UpdatedPcboardSys(caller, kUsersSys), kPcboardSysLocation);
+    WriteInPlace(pcboardPath, 0, UpdatedPcboardSys(caller, kUsersSys), kPcboardSysWriteLocation);
   }
   WriteInPlace(call.frame.DropFileFound, 0, UpdatedUsersSys(caller, call.term.clock.Now()),
-               kUsersSysLocation);
+               kUsersSysWriteLocation);
 }
 
 }  // namespace talvo

@@ -1,6 +1,7 @@
 #include "term/status_line.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -103,7 +104,9 @@ void RecomputeMinutes(Terminal& term) {
     used += kMinutesPerDay;
   caller.MinutesUsed = static_cast<int16_t>(used);
   const int left = caller.MinutesLeft - caller.TimeAdjust - term.MinutesInDoor;
-  caller.TimeLeft = static_cast<int16_t>(left < 1 ? 0 : left);
+  // A drop file's "unlimited" time is held at the field's top; minutes given stay there.
+  caller.TimeLeft =
+      static_cast<int16_t>(std::clamp<int>(left, 0, std::numeric_limits<int16_t>::max()));
 }
 
 // Row 24: node, speed and name, the title, minutes used, the sysop-next flag, logon time.

@@ -231,7 +231,7 @@ TEST_F(RemoteCall, ADoorSysThatCannotBeWrittenBackEndsThroughTheErrorTrap) {
   door.call.frame.DropFileFound = "gone/DOOR.SYS";
   EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "Y"); }), 2);
   EXPECT_NE(door.line.sent.find("Thank you for using"), std::string::npos);
-  EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 30  ON ", 0), 0u);
+  EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 31  ON ", 0), 0u);
   EXPECT_TRUE(door.line.closed);
 }
 

@@ -266,23 +266,15 @@ TEST(CallinfoBbs, EmptyOptionalLinesKeepTheirDefaultsAndANodeBelowOneIsNodeOne) 
   }
 }
 
-TEST(CallinfoBbs, ANumberTooLargeForItsFieldIsOverflowAtItsLineAndChangesNothing) {
+TEST(CallinfoBbs, ANumberTooWideForItsFieldIsHeldAtItsEndAndWrittenBackAsRead) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {4, "2147483648"}, {5, "32768"},     {8, "-32769"}, {9, "99999"},
-      {22, "40000"},     {29, "COM40000"}, {35, "70000"},
+      {4, "2147483648"}, {5, "32768"}, {8, "-32769"}, {14, "4294967295"},
+      {22, "40000"},     {35, "70000"},
   };
   for (const auto& [number, text] : cases) {
-    CallerRecord caller;
-    caller.UserName = "before";
-    try {
-      ReadCallinfoBbs(SampleWith(number, text), caller);
-      ADD_FAILURE() << "line " << number << " " << text << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << text;
-      EXPECT_EQ(error.line, number) << text;
-      EXPECT_EQ(caller.UserName, "before") << text;
-      EXPECT_EQ(caller.DropFileType, kNoDropFile) << text;
-    }
+    CallerRecord caller = Read(SampleWith(number, text));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(WrittenLines(caller)[number - 1], text) << "line " << number;
   }
 }
 
@@ -318,11 +310,11 @@ TEST_F(CallinfoBbsFile, AMissingFileEndsThroughTheErrorTrapAtTwenty) {
   EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 20  ON ", 0), 0u);
 }
 
-TEST_F(CallinfoBbsFile, AnOverflowEndsThroughTheErrorTrapAtItsLine) {
+TEST_F(CallinfoBbsFile, AWideNumberStartsTheCallWithTheValueHeldAtTheFieldsEnd) {
   std::ofstream("CallInfo.Bbs", std::ios::binary) << SampleWith(22, "40000");
-  EXPECT_EQ(Start(), 2);
-  EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  6  in Line 22  ON ", 0), 0u);
-  EXPECT_EQ(fixture.call.caller.UserName, "");
+  EXPECT_EQ(Start(), -2);
+  EXPECT_FALSE(directory.Has("LINTEL.ERR"));
+  EXPECT_EQ(fixture.call.caller.TimesOn, 32767);
 }
 
 }  // namespace

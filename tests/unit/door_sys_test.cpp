@@ -251,18 +251,14 @@ TEST(DoorSys, NumbersAreConvertedIntoTheirFieldAndWrittenPlain) {
     EXPECT_EQ(WrittenLines(Read(FixtureWith(16, line)))[15], written) << line;
 }
 
-TEST(DoorSys, ANumberTooLargeForItsFieldIsOverflowAtItsLineNumber) {
+TEST(DoorSys, ANumberTooWideForItsFieldIsHeldAtItsEndAndWrittenBackAsRead) {
   const std::vector<std::pair<int, std::string>> cases = {
-      {16, "40000"}, {15, "3000000000"}, {4, "-32769"}, {52, "2147483648"}, {1, "COM99999:"},
+      {16, "40000"}, {15, "3000000000"}, {4, "-32769"}, {52, "2147483648"}, {19, "57600"},
   };
-  for (const auto& [number, line] : cases) {
-    try {
-      Read(FixtureWith(number, line));
-      ADD_FAILURE() << "line " << number << " " << line << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << line;
-      EXPECT_EQ(error.line, number) << line;
-    }
+  for (const auto& [number, text] : cases) {
+    CallerRecord caller = Read(FixtureWith(number, text));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(WrittenLines(caller)[number - 1], text) << "line " << number;
   }
 }
 

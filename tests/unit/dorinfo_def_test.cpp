@@ -201,27 +201,16 @@ TEST(DorinfoDef, OnlyAZeroInLineTenTurnsColourOff) {
     EXPECT_EQ(Read(SampleWith(10, line10)).ColorOn, colour) << line10;
 }
 
-TEST(DorinfoDef, ANumberTooLargeForItsFieldIsOverflowAtItsLineAndChangesNothing) {
+TEST(DorinfoDef, ANumberTooWideForItsFieldIsHeldAtItsEndAndWrittenBackAsRead) {
   const std::vector<std::pair<int, std::string>> cases = {
       {11, "3000000000"},
       {12, "32768"},
       {12, "-40000"},
-      {4, "COM99999"},
   };
   for (const auto& [number, text] : cases) {
-    CallerRecord caller;
-    caller.UserName = "before";
-    caller.SysopName = "Erik Sysop";
-    try {
-      ReadDorinfoDef(SampleWith(number, text), kPath, caller, kNow);
-      ADD_FAILURE() << "line " << number << " " << text << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << text;
-      EXPECT_EQ(error.line, number) << text;
-    }
-    EXPECT_EQ(caller.UserName, "before") << text;
-    EXPECT_EQ(caller.DropFileType, kNoDropFile) << text;
-    EXPECT_EQ(caller.SysopName, "Erik Sysop") << text;
+    CallerRecord caller = Read(SampleWith(number, text));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(WrittenLines(caller)[number - 1], text) << "line " << number;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "frame/binary_record_file.h"
 #include "platform/call_end.h"
 #include "support/call_end_helpers.h"
 
@@ -98,6 +103,57 @@ TEST_F(FileIoTest, AReplaceInAMissingDirectoryIsAnError) {
     EXPECT_EQ(error.number, 53);
     EXPECT_EQ(error.line, 30);
   }
+}
+
+// The error number a read raises, found in a child process so that a read that would wait
+// for ever fails the test instead of hanging it: -1 when it raised nothing, -2 when it was
+// still waiting after 3 seconds.
+int ErrorOfRead(const std::function<void()>& read) {
+  const pid_t child = fork();
+  if (child == 0) {
+    try {
+      read();
+    } catch (const RunTimeError& error) {
+      _exit(error.number);
+    } catch (...) {
+      // Anything else (bad_alloc from a read without end) must not go on as a second test.
+      _exit(255);
+    }
+    _exit(255);
+  }
+  for (int waited = 0; waited < 300; ++waited) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) && WEXITSTATUS(status) != 255 ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -2;
+}
+
+TEST_F(FileIoTest, OnlyARegularFileOfAtMost64KiBIsReadWholeAndNothingIsWaitedOn) {
+  Write("EXACT.SYS", std::string(kLargestFileReadWhole, 'x'), 0644);
+  EXPECT_EQ(ReadWholeFile("EXACT.SYS", 30).size(), kLargestFileReadWhole);
+  Write("LARGER.SYS", std::string(kLargestFileReadWhole + 1, 'x'), 0644);
+  ASSERT_EQ(mkfifo("FIFO.SYS", 0644), 0);
+  std::filesystem::create_directory("DIR.SYS");
+  for (const char* path : {"LARGER.SYS", "FIFO.SYS", "/dev/zero", "DIR.SYS"})
+    EXPECT_EQ(ErrorOfRead([path] { ReadWholeFile(path, 30); }), 75) << path;
+}
+
+// A record file is not read whole, so it has no length limit; but a FIFO in its place is
+// refused, not waited on, for reading and for writing alike.
+TEST_F(FileIoTest, ARecordFileThatIsAFifoIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo("USERS", 0644), 0);
+  EXPECT_EQ(ErrorOfRead([] { ReadRecord("USERS", 1, 400, 52); }), 75);
+  // Writing to a FIFO no one reads fails to open at once (68, Device unavailable); with a
+  // reader there it is still no record file.
+  EXPECT_EQ(ErrorOfRead([] { WriteInPlace("USERS", 0, "x", 56); }), 68);
+  const int reader = open("USERS", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  EXPECT_EQ(ErrorOfRead([] { WriteInPlace("USERS", 0, "x", 56); }), 75);
+  close(reader);
 }
 
 }  // namespace

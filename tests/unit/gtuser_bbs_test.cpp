@@ -192,9 +192,6 @@ TEST(GtuserBbs, AShortOrBadLineIsAnErrorAndLeavesTheRecordAlone) {
       {"eight blanks", "A JOHN SMITH 1234 2400 ANSI 05-30-26 60 11:50\r\n", 62, 9},
       {"one field", std::string(100000, 'x') + "\r\n", 62, 1},
       {"NUL bytes for blanks", NulsForBlanks(LineOf(SampleFields())), 62, 1},
-      {"field 8 too large", SampleWith(7, "40000"), 6, 8},
-      {"field 9 too small", SampleWith(8, "-32769"), 6, 9},
-      {"minutes left below the field", SampleWith(7, "-32768"), 6, 8},
   };
   for (const Case& c : cases) {
     CallerRecord caller = Configured();
@@ -210,6 +207,20 @@ TEST(GtuserBbs, AShortOrBadLineIsAnErrorAndLeavesTheRecordAlone) {
     EXPECT_EQ(caller.SecurityLevel, 0) << c.what;
   }
   EXPECT_EQ(ReadError(SampleWith(7, "32767")), std::nullopt);
+}
+
+// A minute count too wide for the door is held at the field's end, never an error.
+TEST(GtuserBbs, AMinuteCountTooWideIsHeldAtTheFieldsEnd) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {SampleWith(7, "4294967295"), 45 - 10},
+      {SampleWith(8, "65535"), 60 - 10},
+      {SampleWith(7, "-40000"), -32768},
+  };
+  for (const auto& [bytes, minutesLeft] : cases) {
+    CallerRecord caller = Configured();
+    ReadGtuserBbs(bytes, caller, kNoon);
+    EXPECT_EQ(caller.MinutesLeft, minutesLeft) << bytes;
+  }
 }
 
 struct GtuserBbsFileTest : ::testing::Test, CallFixture {

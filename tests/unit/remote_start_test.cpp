@@ -260,14 +260,14 @@ TEST_F(RemoteStartTest, AMissingDropFileIsReportedLocallyAndLoggedAtLocation30) 
   EXPECT_EQ(line.sent, "");
 }
 
-TEST_F(RemoteStartTest, ANumberTooLargeInDoorSysEndsThroughTheErrorTrap) {
+TEST_F(RemoteStartTest, ANumberTooWideInDoorSysStartsTheCallAtTheFieldsEnd) {
   std::vector<std::string> lines = DoorSysSampleLines();
   lines[15] = "40000";  // times on
   WriteConfiguration("DOOR.SYS");
   WriteFile("DOOR.SYS", JoinedLines(lines, "\n"));
-  EXPECT_EQ(Start({"door.cfg", "/FD"}), 2);
-  EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  6  in Line", 0), 0u);
-  EXPECT_TRUE(line.opens.empty());
+  EXPECT_EQ(Start({"door.cfg", "/FD"}), std::nullopt);
+  EXPECT_FALSE(directory.Has("LINTEL.ERR"));
+  EXPECT_EQ(call.caller.TimesOn, 32767);
 }
 
 TEST_F(RemoteStartTest, AStdioLineThatDoesNotAnswerEndsWithGoodbyeAndWriteBack) {

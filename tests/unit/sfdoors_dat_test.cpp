@@ -255,24 +255,15 @@ TEST(SfdoorsDat, OddBytesInTextLinesAreKept) {
   }
 }
 
-TEST(SfdoorsDat, ANumberTooLargeForItsFieldIsOverflowAtItsLineAndChangesNothing) {
+TEST(SfdoorsDat, ANumberTooWideForItsFieldIsHeldAtItsEndAndWrittenBackAsRead) {
   const std::vector<std::pair<int, std::string>> cases = {
       {1, "32768"},  {6, "99999"},       {7, "-32769"}, {8, "2147483648"},
-      {14, "40000"}, {15, "3000000000"}, {24, "65536"}, {30, "-2147483649"},
+      {14, "40000"}, {15, "3000000000"}, {24, "65536"}, {25, "4294967295"}, {30, "-2147483649"},
   };
-  for (const auto& [number, line] : cases) {
-    CallerRecord caller;
-    caller.SysopName = "Erik Sysop";
-    try {
-      ReadSfdoorsDat(SampleWith(number, line), caller, kNow);
-      ADD_FAILURE() << "line " << number << " " << line << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << line;
-      EXPECT_EQ(error.line, number) << line;
-    }
-    EXPECT_EQ(caller.DropFileType, kNoDropFile) << number;
-    EXPECT_EQ(caller.UserName, "") << number;
-    EXPECT_EQ(caller.SysopName, "Erik Sysop") << number;
+  for (const auto& [number, text] : cases) {
+    CallerRecord caller = Read(SampleWith(number, text));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(Written(caller)[number - 1], text) << "line " << number;
   }
 }
 
@@ -322,15 +313,12 @@ TEST_F(SfdoorsDatFile, AFileThatCannotBeReadEndsThroughTheErrorTrapAtLocation120
   const std::vector<Case> cases = {
       {"missing", "Lintel: ERROR #  53  in Line 120  ON "},
       {"directory", "Lintel: ERROR #  75  in Line 120  ON "},
-      {"overflow", "Lintel: ERROR #  6  in Line 7  ON "},
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
     CallFixture fixture;
     if (std::string(c.what) == "directory")
       std::filesystem::create_directory("SFDOORS.DAT");
-    if (std::string(c.what) == "overflow")
-      WriteFile("SFDOORS.DAT", SampleWith(7, "32768"));
     WriteFile("door.cfg", "SFDOORS.DAT\r\nThe Orrery BBS\r\nErik\r\nSysop\r\n");
     EXPECT_EQ(EndingCode([&] { DoorStart(fixture.call, {"door.cfg", "/FD"}); }), 2) << c.what;
     EXPECT_EQ(scratch.Read("LINTEL.ERR").rfind(c.logStart, 0), 0u) << scratch.Read("LINTEL.ERR");

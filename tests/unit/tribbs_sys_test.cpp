@@ -266,22 +266,14 @@ TEST(TribbsSys, OddBytesInTextLinesAreKept) {
   }
 }
 
-TEST(TribbsSys, ANumberTooLargeForItsFieldIsOverflowAtItsLineAndChangesNothing) {
+TEST(TribbsSys, ANumberTooWideForItsFieldIsHeldAtItsEndAndWrittenBackAsRead) {
   const std::vector<std::pair<int, std::string>> cases = {
       {1, "32768"}, {4, "2147483648"}, {7, "-32769"}, {11, "40000"}, {12, "99999"},
   };
-  for (const auto& [number, line] : cases) {
-    CallerRecord caller = Configured();
-    try {
-      ReadTribbsSys(SampleWith(number, line), caller, kNow);
-      ADD_FAILURE() << "line " << number << " " << line << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << line;
-      EXPECT_EQ(error.line, number) << line;
-    }
-    EXPECT_EQ(caller.DropFileType, kNoDropFile) << number;
-    EXPECT_EQ(caller.UserName, "") << number;
-    EXPECT_EQ(caller.SysopName, "Erik Sysop") << number;
+  for (const auto& [number, text] : cases) {
+    CallerRecord caller = Read(SampleWith(number, text));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(Written(caller)[number - 1], text) << "line " << number;
   }
 }
 
@@ -320,15 +312,12 @@ TEST_F(TribbsSysFile, AFileThatCannotBeReadEndsThroughTheErrorTrapAtLocation73) 
   const std::vector<Case> cases = {
       {"missing", "Lintel: ERROR #  53  in Line 73  ON "},
       {"directory", "Lintel: ERROR #  75  in Line 73  ON "},
-      {"overflow", "Lintel: ERROR #  6  in Line 11  ON "},
   };
   for (const Case& c : cases) {
     ScratchDirectory scratch;
     CallFixture fixture;
     if (std::string(c.what) == "directory")
       std::filesystem::create_directory("TRIBBS.SYS");
-    if (std::string(c.what) == "overflow")
-      WriteFile("TRIBBS.SYS", SampleWith(11, "32768"));
     WriteFile("door.cfg", "TRIBBS.SYS\r\nThe Orrery BBS\r\nErik\r\nSysop\r\n");
     EXPECT_EQ(EndingCode([&] { DoorStart(fixture.call, {"door.cfg", "/FD"}); }), 2) << c.what;
     EXPECT_EQ(scratch.Read("LINTEL.ERR").rfind(c.logStart, 0), 0u) << scratch.Read("LINTEL.ERR");

@@ -184,28 +184,20 @@ TEST(UserinfoDat, TheLogonTimeIsTheStartOfLineSixUnlessItIsBlank) {
   }
 }
 
-TEST(UserinfoDat, NumbersAreConvertedAndATooLargeOneLeavesTheRecordAlone) {
+TEST(UserinfoDat, NumbersAreConvertedAndATooWideOneIsWrittenBackAsRead) {
   const std::vector<std::pair<std::string, std::string>> plain = {
       {"abc", "0"}, {"12abc", "12"}, {" +47", "47"}, {"46.5", "47"}, {"-3", "-3"}};
   for (const auto& [line, written] : plain)
     EXPECT_EQ(WrittenLines(Read(SampleWith(13, line)))[12], written) << line;
 
-  const std::vector<std::pair<int, std::string>> overflows = {
+  const std::vector<std::pair<int, std::string>> wide = {
       {8, "40000"},  {10, "32768"},      {11, "-32769"},
       {13, "99999"}, {17, "2147483648"}, {18, "-3000000000"},
   };
-  for (const auto& [number, line] : overflows) {
-    CallerRecord caller = FromDoorSys();
-    try {
-      ReadUserinfoDat(SampleWith(number, line), caller);
-      ADD_FAILURE() << "line " << number << " " << line << " fitted";
-    } catch (const RunTimeError& error) {
-      EXPECT_EQ(error.number, 6) << line;
-      EXPECT_EQ(error.line, number) << line;
-    }
-    EXPECT_EQ(caller.UserName, "Maria Lindqvist") << number;
-    EXPECT_EQ(caller.BaudRate, "57600") << number;
-    EXPECT_EQ(caller.MinutesLeft, 45) << number;
+  for (const auto& [number, line] : wide) {
+    CallerRecord caller = Read(SampleWith(number, line));
+    caller.TimeLeft = caller.MinutesLeft;
+    EXPECT_EQ(WrittenLines(caller)[number - 1], line) << "line " << number;
   }
 }
 
