@@ -21,11 +21,6 @@ constexpr char kErrorLogName[] = "LINTEL.ERR";
 // How long a log that takes no more bytes (a full pipe) may hold the door on its way out.
 constexpr int kStandardErrorWaitMs = 100;
 
-// Numbers as the log has always had them: a sign place in front, a blank behind.
-std::string LogNumber(int n) {
-  return (n < 0 ? "" : " ") + std::to_string(n) + " ";
-}
-
 struct ErrorWording {
   int number;
   const char* text;
@@ -65,6 +60,10 @@ bool StandardErrorIsALog(const Line& line) {
 }
 
 }  // namespace
+
+std::string LogNumber(int n) {
+  return (n < 0 ? "" : " ") + std::to_string(n) + " ";
+}
 
 std::string ErrorText(int number) {
   for (const ErrorWording& entry : kErrorTexts) {

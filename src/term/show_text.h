@@ -71,6 +71,9 @@ std::string ShowText(Terminal& term, std::string text, const TextStyle& style);
 // The two ANSI pieces of a colour pair: ESC [i;3f; and 4bm.
 void ColorSequences(bool colorOn, int fg, int bg, std::string& fgSeq, std::string& bgSeq);
 
+// Both pieces together.
+std::string ColourPair(bool colorOn, int fg, int bg);
+
 // Removes modifier-and-code groups ("%*}", "*}", "%}" ...) from position start (1-based) on.
 void StripMarkup(std::string& text, int start);
 

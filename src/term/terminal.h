@@ -11,6 +11,10 @@
 
 namespace talvo {
 
+// The caller's text area: the rows above the two status lines, the full width.
+constexpr int kLastRow = 23;
+constexpr int kLastColumn = 80;
+
 // Everything the terminal output works with: the caller record, the line, the local screen
 // with its console device, the sysop's terminal, the clock, and the output's own state.
 struct Terminal {
