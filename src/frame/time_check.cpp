@@ -1,8 +1,8 @@
 #include "frame/door_end.h"
 #include "frame/door_start.h"
-#include "frame/elapsed.h"
 #include "frame/frame_text.h"
 #include "frame/port_refresh.h"
+#include "platform/clock.h"
 #include "term/show_text.h"
 
 namespace talvo {

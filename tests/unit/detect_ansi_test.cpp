@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frame/door_start.h"
-#include "frame/elapsed.h"
 #include "frame/get_input.h"
+#include "platform/clock.h"
 #include "support/call_fixture.h"
 
 namespace talvo::testing {
