@@ -1,5 +1,6 @@
+#include "frame/detect_ansi.h"
+
 #include "frame/call_signals.h"
-#include "frame/door_start.h"
 #include "platform/clock.h"
 #include "serial/line_signals.h"
 

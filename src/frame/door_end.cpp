@@ -7,6 +7,8 @@
 #include "frame/frame_text.h"
 #include "platform/call_end.h"
 #include "term/error_trap.h"
+#include "term/line_ends.h"
+#include "term/print_direct.h"
 #include "term/show_text.h"
 
 namespace talvo {

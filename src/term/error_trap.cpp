@@ -10,6 +10,7 @@
 #include "platform/call_end.h"
 #include "platform/file_io.h"
 #include "platform/owned_link_open.h"
+#include "term/print_direct.h"
 #include "term/screen_routines.h"
 
 namespace talvo {

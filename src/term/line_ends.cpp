@@ -1,3 +1,5 @@
+#include "term/line_ends.h"
+
 #include "term/show_text.h"
 #include "term/status_line.h"
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "term/line_ends.h"
+
 namespace talvo {
 
 namespace {

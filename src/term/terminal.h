@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/sysop_console.h"
 #include "serial/line.h"
+#include "term/console_device.h"
 #include "term/screen.h"
 
 namespace talvo {
