@@ -11,7 +11,7 @@
 #include "platform/os.h"
 #include "platform/sysop_console.h"
 #include "serial/line.h"
-#include "term/show_text.h"
+#include "term/line_ends.h"
 
 namespace talvo {
 namespace {

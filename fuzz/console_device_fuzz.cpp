@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "term/console_device.h"
 #include "term/screen.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "door/finish_call.h"
 #include "door/questions.h"
 #include "frame/door_end.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

@@ -13,6 +13,7 @@
 #include "frame/press_enter.h"
 #include "platform/file_io.h"
 #include "platform/locked_file.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

@@ -10,6 +10,7 @@
 #include "door/review.h"
 #include "frame/door_end.h"
 #include "frame/press_enter.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

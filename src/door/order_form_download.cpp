@@ -9,6 +9,7 @@
 #include "platform/locked_file.h"
 #include "platform/log_text.h"
 #include "serial/line_signals.h"
+#include "term/line_ends.h"
 #include "term/screen_routines.h"
 #include "term/show_text.h"
 

@@ -8,6 +8,7 @@
 #include "door/review.h"
 #include "frame/get_input.h"
 #include "frame/press_enter.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

@@ -4,6 +4,7 @@
 
 #include "door/answers.h"
 #include "frame/door_end.h"
+#include "term/line_ends.h"
 
 namespace talvo {
 

@@ -6,6 +6,7 @@
 #include "door/card_dialogue.h"
 #include "door/finish_call.h"
 #include "door/questions.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

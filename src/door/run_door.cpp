@@ -6,13 +6,14 @@
 #include "door/prize_draw.h"
 #include "door/program_info.h"
 #include "door/screens.h"
+#include "frame/detect_ansi.h"
 #include "frame/door_start.h"
 #include "frame/lock_wait.h"
 #include "frame/press_enter.h"
 #include "platform/call_end.h"
 #include "platform/locked_file.h"
 #include "term/error_trap.h"
-#include "term/show_text.h"
+#include "term/line_ends.h"
 
 namespace talvo {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/press_enter.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

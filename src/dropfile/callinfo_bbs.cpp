@@ -38,11 +38,6 @@ std::string CodeOfBaudRate(const std::string& baudRate) {
   return baudRate;
 }
 
-// Like BASIC's MID$: characters from a 1-based position, empty past the end.
-std::string Middle(const std::string& text, size_t position, size_t count) {
-  return position > text.size() ? std::string() : text.substr(position - 1, count);
-}
-
 int16_t MinuteOfLogon(const std::string& logonTime) {
   const std::string minutes =
       logonTime.size() <= 2 ? logonTime : logonTime.substr(logonTime.size() - 2);

@@ -16,11 +16,6 @@ constexpr size_t kLineCount = 52;
 constexpr size_t kLinesBeforeMainDir = 32;
 constexpr size_t kLinesBeforeGenDir = 33;
 
-// Like BASIC's MID$: characters from a 1-based position, empty past the end.
-std::string Middle(const std::string& text, size_t position, size_t count) {
-  return position > text.size() ? std::string() : text.substr(position - 1, count);
-}
-
 std::string LastTwo(const std::string& text) {
   return text.size() <= 2 ? text : text.substr(text.size() - 2);
 }

@@ -70,11 +70,6 @@ constexpr size_t kSysopNextLine = 78;
 constexpr size_t kCallerLogText = 62;
 constexpr size_t kKilobyte = 1024;
 
-// Like BASIC's MID$: characters from a 1-based position, empty past the end.
-std::string Middle(const std::string& text, size_t position, size_t count) {
-  return position > text.size() ? std::string() : text.substr(position - 1, count);
-}
-
 std::string TrimmedAt(const std::string& record, size_t offset, size_t width) {
   return TrimBlanks(TextAt(record, offset, width));
 }

@@ -50,6 +50,10 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string Middle(const std::string& text, size_t position, size_t count) {
+  return position > text.size() ? std::string() : text.substr(position - 1, count);
+}
+
 std::string UpperCaseLetters(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z')

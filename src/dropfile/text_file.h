@@ -16,6 +16,9 @@ size_t LineCount(const std::string& bytes);
 // The text without blanks at either end.
 std::string TrimBlanks(const std::string& text);
 
+// Like BASIC's MID$: count characters from a 1-based position, empty past the end.
+std::string Middle(const std::string& text, size_t position, size_t count);
+
 // The text with the letters a-z in upper case; every other byte, CP437 letters included,
 // stays as it is.
 std::string UpperCaseLetters(std::string text);

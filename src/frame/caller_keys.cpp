@@ -1,6 +1,6 @@
 #include "frame/caller_keys.h"
 
-#include "frame/elapsed.h"
+#include "platform/clock.h"
 
 namespace talvo {
 

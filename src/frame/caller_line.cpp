@@ -4,6 +4,7 @@
 
 #include "frame/door_end.h"
 #include "frame/error_handlers.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

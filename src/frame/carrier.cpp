@@ -1,7 +1,8 @@
 #include "frame/carrier.h"
 
 #include "frame/door_end.h"
-#include "term/show_text.h"
+#include "term/line_ends.h"
+#include "term/print_direct.h"
 
 namespace talvo {
 

@@ -1,6 +1,7 @@
+#include "frame/detect_ansi.h"
+
 #include "frame/call_signals.h"
-#include "frame/door_start.h"
-#include "frame/elapsed.h"
+#include "platform/clock.h"
 #include "serial/line_signals.h"
 
 namespace talvo {

@@ -7,6 +7,8 @@
 #include "frame/frame_text.h"
 #include "platform/call_end.h"
 #include "term/error_trap.h"
+#include "term/line_ends.h"
+#include "term/print_direct.h"
 #include "term/show_text.h"
 
 namespace talvo {
@@ -24,13 +26,6 @@ void SayReturningToDos(Screen& screen) {
   screen.NewLine();
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The blanks that centre a text on a terminal that cannot be told where to write.
 std::string CentringPad(const std::string& text) {
   const size_t shown = std::min(text.size(), kLongestGoodbye);
@@ -41,7 +36,7 @@ void SayGoodbye(Call& call) {
   Terminal& term = call.term;
   const bool ansi = call.caller.AnsiOn;
   const std::string& title = term.ProgramTitle;
-  const std::string bbsName = Trimmed(call.frame.BbsName);
+  const std::string bbsName = TrimBlanks(call.frame.BbsName);
 
   NewLines(term, 1);
   const std::string thanks = "Thank you for using ^" + title + "^";
@@ -87,11 +82,6 @@ int LogOff(Call& call) {
   if (!caller.LocalMode && call.term.line.HasModemLines())
     HangUp(call);
   return callinfoOrUserinfo ? kLogoffExitCodeCallinfoUserinfo : kLogoffExitCode;
-}
-
-// Numbers in the error file have a blank on either side (a minus sign takes the first).
-std::string LogNumber(int n) {
-  return SignedNumber(n) + " ";
 }
 
 void NoteRecordedError(Call& call) {

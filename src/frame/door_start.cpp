@@ -10,6 +10,7 @@
 #include "frame/remote_start.h"
 #include "frame/sysop_console_offer.h"
 #include "platform/call_end.h"
+#include "term/print_direct.h"
 #include "term/status_line.h"
 
 namespace talvo {

@@ -5,6 +5,7 @@
 
 #include "frame/press_enter.h"
 #include "frame/restore_screen.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

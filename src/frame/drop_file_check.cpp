@@ -4,6 +4,7 @@
 
 #include "dropfile/drop_file_selection.h"
 #include "term/error_trap.h"
+#include "term/print_direct.h"
 
 namespace talvo {
 

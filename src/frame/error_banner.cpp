@@ -1,5 +1,6 @@
 #include "frame/error_banner.h"
 
+#include "term/print_direct.h"
 #include "term/screen_routines.h"
 
 namespace talvo {

@@ -6,10 +6,10 @@
 
 #include "frame/carrier.h"
 #include "frame/door_end.h"
-#include "frame/door_start.h"
-#include "frame/elapsed.h"
 #include "frame/input_session.h"
 #include "frame/sysop_keys.h"
+#include "frame/time_check.h"
+#include "platform/clock.h"
 #include "serial/line_signals.h"
 #include "term/show_text.h"
 #include "term/status_line.h"

@@ -11,6 +11,7 @@
 #include "frame/error_handlers.h"
 #include "platform/call_end.h"
 #include "platform/file_io.h"
+#include "term/print_direct.h"
 
 namespace talvo {
 

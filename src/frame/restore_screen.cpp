@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

@@ -1,8 +1,10 @@
+#include "frame/time_check.h"
+
 #include "frame/door_end.h"
-#include "frame/door_start.h"
-#include "frame/elapsed.h"
 #include "frame/frame_text.h"
 #include "frame/port_refresh.h"
+#include "platform/clock.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo {

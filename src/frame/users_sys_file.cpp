@@ -8,6 +8,7 @@
 #include "frame/remote_start.h"
 #include "platform/call_end.h"
 #include "platform/file_io.h"
+#include "term/print_direct.h"
 
 namespace talvo {
 

@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "term/console_device.h"
 
-#include "term/screen.h"
+#include <algorithm>
 
 namespace talvo {
 

@@ -10,6 +10,7 @@
 #include "platform/call_end.h"
 #include "platform/file_io.h"
 #include "platform/owned_link_open.h"
+#include "term/print_direct.h"
 #include "term/screen_routines.h"
 
 namespace talvo {
@@ -20,11 +21,6 @@ constexpr int kErrorExitCode = 2;
 constexpr char kErrorLogName[] = "LINTEL.ERR";
 // How long a log that takes no more bytes (a full pipe) may hold the door on its way out.
 constexpr int kStandardErrorWaitMs = 100;
-
-// Numbers as the log has always had them: a sign place in front, a blank behind.
-std::string LogNumber(int n) {
-  return (n < 0 ? "" : " ") + std::to_string(n) + " ";
-}
 
 struct ErrorWording {
   int number;
@@ -65,6 +61,10 @@ bool StandardErrorIsALog(const Line& line) {
 }
 
 }  // namespace
+
+std::string LogNumber(int n) {
+  return (n < 0 ? "" : " ") + std::to_string(n) + " ";
+}
 
 std::string ErrorText(int number) {
   for (const ErrorWording& entry : kErrorTexts) {

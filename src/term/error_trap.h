@@ -18,6 +18,10 @@ std::string ErrorText(int number);
 // LINTEL.ERR is full.
 void TellStandardError(const Line& line, const std::string& text);
 
+// A number as LINTEL.ERR has always had it: a sign place in front (a blank unless it is a
+// minus), a blank behind.
+std::string LogNumber(int n);
+
 // Appends one line (CR LF added) to LINTEL.ERR in the current directory.
 void AppendErrorLog(const std::string& line);
 

@@ -1,4 +1,4 @@
-#include "term/screen_routines.h"
+#include "term/glyphs.h"
 
 namespace talvo {
 

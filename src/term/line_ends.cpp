@@ -1,3 +1,5 @@
+#include "term/line_ends.h"
+
 #include "term/show_text.h"
 #include "term/status_line.h"
 
@@ -7,15 +9,6 @@ namespace {
 
 const std::string kLineEnd = "\r\n";
 const std::string kFormFeed = "\f";
-constexpr int kLastRow = 23;
-constexpr int kLastColumn = 80;
-
-std::string ColourPair(bool colorOn, int fg, int bg) {
-  std::string fgSeq;
-  std::string bgSeq;
-  ColorSequences(colorOn, fg, bg, fgSeq, bgSeq);
-  return fgSeq + bgSeq;
-}
 
 int ReduceToBackground(int colour) {
   if (colour >= 32)

@@ -1,4 +1,4 @@
-#include "term/screen.h"
+#include "term/print_direct.h"
 
 namespace talvo {
 

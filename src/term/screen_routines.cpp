@@ -1,5 +1,7 @@
 #include "term/screen_routines.h"
 
+#include "term/glyphs.h"
+
 namespace talvo {
 
 namespace {

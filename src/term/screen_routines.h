@@ -26,7 +26,4 @@ void UnpackAttr(uint8_t attribute, int& foreground, int& background);
 // at the top left), leaves the cursor on it, and returns its 1-based position.
 void TeletypeBackspace(Screen& screen, int& row, int& column);
 
-// The 8x8 shape of a character 0-127: eight rows, most significant bit leftmost.
-const std::array<uint8_t, 8>& GlyphRows(uint8_t ch);
-
 }  // namespace talvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "term/line_ends.h"
+
 namespace talvo {
 
 namespace {
@@ -12,8 +14,6 @@ constexpr char kBell = '\a';
 const std::string kColourReset = "\x1b[0m";
 // Every colour pair is ESC [ i ; 3 f ; 4 b m.
 constexpr size_t kPairLength = 10;
-constexpr int kLastRow = 23;
-constexpr int kLastColumn = 80;
 
 // The code characters in the order of their colours, light blue (9) to white (15).
 constexpr std::string_view kCodeCharacters = "~`@^|{}";
@@ -33,13 +33,6 @@ bool IsModifier(char c) {
 // The PC palette order (blue first) against the ANSI order (red first).
 char AnsiDigit(int pcColour) {
   return "04261537"[pcColour];
-}
-
-std::string ColourPair(bool colorOn, int fg, int bg) {
-  std::string fgSeq;
-  std::string bgSeq;
-  ColorSequences(colorOn, fg, bg, fgSeq, bgSeq);
-  return fgSeq + bgSeq;
 }
 
 // Makes the colour pair at the start of s blink. A dark colour gets the blink digit in place
@@ -117,6 +110,13 @@ void ExpandCodePairs(std::string& coloured, std::string& plain, bool colorOn,
 }
 
 }  // namespace
+
+std::string ColourPair(bool colorOn, int fg, int bg) {
+  std::string fgSeq;
+  std::string bgSeq;
+  ColorSequences(colorOn, fg, bg, fgSeq, bgSeq);
+  return fgSeq + bgSeq;
+}
 
 void ColorSequences(bool colorOn, int fg, int bg, std::string& fgSeq, std::string& bgSeq) {
   fgSeq = std::string(1, kEsc);

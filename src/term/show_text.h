@@ -71,20 +71,10 @@ std::string ShowText(Terminal& term, std::string text, const TextStyle& style);
 // The two ANSI pieces of a colour pair: ESC [i;3f; and 4bm.
 void ColorSequences(bool colorOn, int fg, int bg, std::string& fgSeq, std::string& bgSeq);
 
+// Both pieces together.
+std::string ColourPair(bool colorOn, int fg, int bg);
+
 // Removes modifier-and-code groups ("%*}", "*}", "%}" ...) from position start (1-based) on.
 void StripMarkup(std::string& text, int start);
-
-// Ends the line count times on both screens.
-void NewLines(Terminal& term, int count);
-
-// Clears both screens in a background colour; colour is reduced to 0-7 in place.
-void ClearScreen(Terminal& term, int& colour);
-inline void ClearScreen(Terminal& term) {
-  int black = 0;
-  ClearScreen(term, black);
-}
-
-// Clears from (row, column) to the end of that line in background bg on both screens.
-void ClearToEol(Terminal& term, int row, int column, int bg);
 
 }  // namespace talvo

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int kStatusRow = 24;
 constexpr int kSecondRow = 25;
-constexpr int kLastRow = 23;
 constexpr int kMinutesPerDay = 1440;
 // Right-hand fields: minutes used / time left in columns 70-73, flag 74, times 75-79.
 constexpr int kNumberColumn = 70;

@@ -9,20 +9,8 @@ namespace talvo {
 
 namespace {
 
-constexpr int64_t kMillisecondsPerDay = 86400000;
 // A key ends the wait within this time even when the console gives no descriptor to wait on.
 constexpr int kWaitSliceMilliseconds = 100;
-
-int64_t MillisecondOfDay(const ClockTime& t) {
-  return static_cast<int64_t>(SecondOfDay(t)) * 1000 + t.millisecond;
-}
-
-int64_t MillisecondsSince(const ClockTime& start, const ClockTime& now) {
-  int64_t elapsed = MillisecondOfDay(now) - MillisecondOfDay(start);
-  if (elapsed < 0)
-    elapsed += kMillisecondsPerDay;
-  return elapsed;
-}
 
 }  // namespace
 

@@ -7,9 +7,14 @@
 #include "platform/clock.h"
 #include "platform/sysop_console.h"
 #include "serial/line.h"
+#include "term/console_device.h"
 #include "term/screen.h"
 
 namespace talvo {
+
+// The caller's text area: the rows above the two status lines, the full width.
+constexpr int kLastRow = 23;
+constexpr int kLastColumn = 80;
 
 // Everything the terminal output works with: the caller record, the line, the local screen
 // with its console device, the sysop's terminal, the clock, and the output's own state.

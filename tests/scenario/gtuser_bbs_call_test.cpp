@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "frame/detect_ansi.h"
 #include "frame/door_end.h"
 #include "frame/door_start.h"
 #include "frame/get_input.h"

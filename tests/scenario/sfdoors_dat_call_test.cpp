@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dropfile/text_file.h"
+#include "frame/detect_ansi.h"
 #include "frame/door_end.h"
 #include "frame/door_start.h"
 #include "frame/get_input.h"

@@ -10,6 +10,7 @@
 #include "frame/press_enter.h"
 #include "frame/sysop_keys.h"
 #include "support/fakes.h"
+#include "term/console_device.h"
 #include "term/show_text.h"
 
 namespace talvo::testing {

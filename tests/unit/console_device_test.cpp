@@ -1,3 +1,5 @@
+#include "term/console_device.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,12 +1,13 @@
+#include "frame/detect_ansi.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "frame/door_start.h"
-#include "frame/elapsed.h"
 #include "frame/get_input.h"
+#include "platform/clock.h"
 #include "support/call_fixture.h"
 
 namespace talvo::testing {

@@ -10,7 +10,7 @@
 #include "door/review.h"
 #include "door/screens.h"
 #include "support/door_support.h"
-#include "term/show_text.h"
+#include "term/line_ends.h"
 
 namespace talvo::testing {
 namespace {

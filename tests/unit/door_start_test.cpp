@@ -8,6 +8,7 @@
 
 #include "dropfile/number_conversion.h"
 #include "frame/command_line.h"
+#include "frame/detect_ansi.h"
 #include "support/call_end_helpers.h"
 #include "support/call_fixture.h"
 

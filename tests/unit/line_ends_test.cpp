@@ -1,3 +1,5 @@
+#include "term/line_ends.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

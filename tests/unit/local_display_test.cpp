@@ -6,6 +6,7 @@
 
 #include "frame/sysop_keys.h"
 #include "support/call_fixture.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo::testing {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "support/call_fixture.h"
+#include "term/console_device.h"
+#include "term/line_ends.h"
 #include "term/show_text.h"
 
 namespace talvo::testing {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "term/glyphs.h"
+
 namespace talvo::testing {
 namespace {
 

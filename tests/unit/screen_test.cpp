@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "term/print_direct.h"
+
 namespace talvo::testing {
 namespace {
 

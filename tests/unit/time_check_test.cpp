@@ -1,10 +1,11 @@
+#include "frame/time_check.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "frame/door_start.h"
 #include "frame/get_input.h"
 #include "frame/port_refresh.h"
 #include "support/call_end_helpers.h"

@@ -1,6 +1,8 @@
+#include "frame/input_session.h"
+
 #include <algorithm>
 
-#include "frame/input_session.h"
+#include "term/line_ends.h"
 #include "term/screen_routines.h"
 #include "term/show_text.h"
 
