@@ -160,7 +160,7 @@ CardStep CheckCardNumber(Door& door, const std::string& entry) {
   const std::string answer =
       Ask(door.call, "Would you like to RE-ENTER the information correctly? [Y/n] ", TextStyle(15));
   if (UpperCaseLetters(answer) == "N")
-    DoorEnd(door.call, "Y");
+    DoorEnd(door.call, Farewell::kWithGoodbye);
   ClearScreen(term);
   return CardStep::kRestart;
 }

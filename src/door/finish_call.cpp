@@ -14,7 +14,7 @@ void RecordOrder(Door& door) {
 void FinishCall(Door& door) {
   if (door.state.OrderStatus != "0")
     RecordOrder(door);
-  DoorEnd(door.call, "N");
+  DoorEnd(door.call, Farewell::kWithoutGoodbye);
 }
 
 }  // namespace talvo

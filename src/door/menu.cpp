@@ -75,7 +75,7 @@ void SubscriptionMenu(Door& door) {
       DownloadOrderForm(door);
     if (answer == "Q" || answer == "q") {
       ClearScreen(term);
-      DoorEnd(door.call, "N");
+      DoorEnd(door.call, Farewell::kWithoutGoodbye);
     }
     ClearScreen(term);
     AnswerRequired(door);

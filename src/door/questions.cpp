@@ -44,7 +44,7 @@ void AnswerRequired(Door& door) {
       Ask(door.call, "or ANY other key to re-enter the information. ", TextStyle(12));
   if (UpperCaseLetters(answer) == "Q") {
     door.state.OrderStatus = "0";
-    DoorEnd(door.call, "Y");
+    DoorEnd(door.call, Farewell::kWithGoodbye);
   }
 }
 

@@ -159,7 +159,7 @@ void GetInput(Call& call, const InputRequest& request) {
     // The BBS asked the door to stop, or the terminal of a local call hung up: the call ends
     // as a lost carrier ends it.
     if (TerminationRequested() || (call.caller.LocalMode && HangUpSignalled()))
-      DoorEnd(call, "N");
+      DoorEnd(call, Farewell::kWithoutGoodbye);
     RefreshStatus(call, statusRefreshedSecond);
     RemoteKey remote;
     if (!call.caller.LocalMode)

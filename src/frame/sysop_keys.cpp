@@ -71,7 +71,7 @@ void RunSysopKey(Call& call, int keyCode) {
       ToggleIndicator(call, caller.CallerAlarmOn);
       break;
     case kKeyF8:
-      DoorEnd(call, "Y");
+      DoorEnd(call, Farewell::kWithGoodbye);
     case kKeyF9:
       ToggleLocalDisplay(call);
       break;
