@@ -134,7 +134,7 @@ CardStep VerifyCardNumber(Door& door) {
   }
   ShowText(term, "Thanks for the thought.....", TextStyle(11));
   Delay(term, 2);
-  door.state.OrderStatus = "0";
+  door.state.OrderStatus = OrderRecording::kNothingMore;
   FinishCall(door);
 }
 

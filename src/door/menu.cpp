@@ -35,7 +35,7 @@ void ShowPrices(Terminal& term) {
 [[noreturn]] void PlacePaidOrder(Door& door) {
   Terminal& term = door.call.term;
   door.state.OrderKind = kPaidOrder;
-  door.state.WinnerFlag = "N";
+  door.state.WinnerFlag = OrderBasis::kPaid;
   ClearScreen(term);
   AskAddress(door);
   CardDialogue(door);
@@ -57,7 +57,7 @@ void ShowPrices(Terminal& term) {
     NewLines(term, 3);
     ShowText(term, "Returning you to the BBS..", TextStyle(12).Nl().Ctr());
     PressEnter(door.call);
-    door.state.OrderStatus = "0";
+    door.state.OrderStatus = OrderRecording::kNothingMore;
   }
   FinishCall(door);
 }
