@@ -141,7 +141,7 @@ int KeyCode(Call& call, const std::string& key) {
   return call.frame.LastKeyCode;
 }
 
-void GetInput(Call& call, const InputRequest& request) {
+InputResult GetInput(Call& call, const InputRequest& request) {
   Terminal& term = call.term;
   FrameState& frame = call.frame;
   term.InputLine.clear();
@@ -165,22 +165,21 @@ void GetInput(Call& call, const InputRequest& request) {
     if (!call.caller.LocalMode)
       remote = ReadRemoteKey(call);
     if (!frame.FrameStarted && frame.CarrierGone)
-      return;
+      return InputResult::kCarrierLost;
     const std::string localKey = term.console.ReadKey();
 
     if (HandleKeys(session, remote.text, localKey) == PassEnd::kFinish) {
       FinishInput(session);
-      return;
+      return InputResult::kEntered;
     }
     if (!localKey.empty()) {
       frame.LastActivity = call.SecondsNow();
-      RunSysopKey(call, KeyCode(call, localKey));
-      if (ChatEndRequested(call))
-        return;
+      if (RunSysopKey(call, KeyCode(call, localKey)) == AfterSysopKey::kEndChatLine)
+        return InputResult::kChatEnded;
     }
     if (TimedOut(session)) {
-      term.InputLine = "-1";
-      return;
+      term.InputLine.clear();
+      return InputResult::kTimedOut;
     }
     // A NUL from the caller reads as nothing; bytes behind it may already be buffered.
     if (!remote.received && localKey.empty() && !term.line.CharWaiting())

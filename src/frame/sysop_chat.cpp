@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kMinutesPerDay = 1440;
 constexpr int kFirstChatRow = 3;
-const std::string kEscape = "\x1b";
 
 struct ChatClock {
   std::string text;  // hh:mm
@@ -37,11 +36,12 @@ void ChatLines(Call& call) {
   InputRequest request;
   request.echoColour = 10;
   request.promptColour = 11;
+  InputResult result = InputResult::kEntered;
   while (true) {
     term.screen.Locate(term.CursorRow, term.CursorColumn);
-    if (term.InputLine == kEscape)
+    if (result == InputResult::kChatEnded)
       return;
-    GetInput(call, request);
+    result = GetInput(call, request);
   }
 }
 

@@ -181,8 +181,8 @@ TEST_F(GetInputTest, TimeoutCountsFromEntryEvenWhileTheCallerTypes) {
     for (int second = 5; second <= 30; second += 5) line.TypeAt(AddSeconds(entry, second), "k");
     InputRequest request;
     request.timeout = timeout;
-    GetInput(call, request);
-    EXPECT_EQ(Answer(), "-1") << timeout;
+    EXPECT_EQ(GetInput(call, request), InputResult::kTimedOut) << timeout;
+    EXPECT_EQ(Answer(), "") << timeout;
     EXPECT_EQ(SecondOfDay(clock.Now()), SecondOfDay(entry) + 31) << timeout;
   }
 }
@@ -197,7 +197,7 @@ TEST_F(GetInputTest, ALostCarrierEndsTheCallOnceStartedAndMakesItLocalBefore) {
   MakeRemote();
   line.closed = false;
   call.frame.FrameStarted = false;
-  ReadAnswer(call);
+  EXPECT_EQ(GetInput(call, InputRequest{}), InputResult::kCarrierLost);
   EXPECT_TRUE(call.frame.CarrierGone);
   EXPECT_TRUE(call.caller.LocalMode);
   EXPECT_TRUE(line.closed);
