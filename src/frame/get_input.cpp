@@ -25,6 +25,11 @@ const std::string kEnter = "\r";
 const std::string kLastControl = "\x1f";
 const std::string kLastCharacter = "\x7f";
 
+// The frame keeps the code of the last key read from either side.
+void NoteLastKey(Call& call, int keyCode) {
+  call.frame.LastKeyCode = keyCode;
+}
+
 struct RemoteKey {
   std::string text;  // one key; NUL when nothing came; empty when dropped
   bool received = false;
@@ -48,7 +53,7 @@ RemoteKey ReadRemoteKey(Call& call) {
   if (call.frame.FossilMode && byte == '*')
     key.text.clear();
   if (!key.text.empty())
-    KeyCode(call, key.text);
+    NoteLastKey(call, KeyCode(key.text));
   return key;
 }
 
@@ -133,12 +138,11 @@ PassEnd HandleKeys(InputSession& session, const std::string& remoteKey,
 
 }  // namespace
 
-int KeyCode(Call& call, const std::string& key) {
+int KeyCode(const std::string& key) {
   const std::string padded = key + std::string(2, '\0');
   const int low = static_cast<unsigned char>(padded[0]);
   const int high = static_cast<unsigned char>(padded[1]);
-  call.frame.LastKeyCode = static_cast<int16_t>(low | (high << 8));
-  return call.frame.LastKeyCode;
+  return static_cast<int16_t>(low | (high << 8));
 }
 
 InputResult GetInput(Call& call, const InputRequest& request) {
@@ -174,7 +178,9 @@ InputResult GetInput(Call& call, const InputRequest& request) {
     }
     if (!localKey.empty()) {
       frame.LastActivity = call.SecondsNow();
-      if (RunSysopKey(call, KeyCode(call, localKey)) == AfterSysopKey::kEndChatLine)
+      const int keyCode = KeyCode(localKey);
+      NoteLastKey(call, keyCode);
+      if (RunSysopKey(call, keyCode) == AfterSysopKey::kEndChatLine)
         return InputResult::kChatEnded;
     }
     if (TimedOut(session)) {

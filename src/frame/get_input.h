@@ -40,6 +40,6 @@ InputResult GetInput(Call& call, const InputRequest& request);
 void ReadAnswer(Call& call);
 
 // A PC key text's code: a plain key its character code, an extended key scan code x 256.
-int KeyCode(Call& call, const std::string& key);
+int KeyCode(const std::string& key);
 
 }  // namespace talvo

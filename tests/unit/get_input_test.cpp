@@ -204,11 +204,16 @@ TEST_F(GetInputTest, ALostCarrierEndsTheCallOnceStartedAndMakesItLocalBefore) {
   EXPECT_EQ(Answer(), "");
 }
 
-TEST_F(GetInputTest, KeyCodeIsLittleEndianAndRemembered) {
-  EXPECT_EQ(KeyCode(call, "A"), 65);
-  EXPECT_EQ(KeyCode(call, std::string("\0H", 2)), 0x48 * 256);
+TEST_F(GetInputTest, KeyCodeIsLittleEndianAndTheLastKeyReadIsRemembered) {
+  EXPECT_EQ(KeyCode("A"), 65);
+  EXPECT_EQ(KeyCode(std::string("\0H", 2)), 0x48 * 256);
+  EXPECT_EQ(KeyCode(""), 0);
+
+  console.keys.push_back(std::string("\0H", 2));
+  InputRequest request;
+  request.timeout = 1;
+  GetInput(call, request);
   EXPECT_EQ(call.frame.LastKeyCode, 0x48 * 256);
-  EXPECT_EQ(KeyCode(call, ""), 0);
 }
 
 }  // namespace
