@@ -135,7 +135,7 @@ CardStep VerifyCardNumber(Door& door) {
   }
   ShowText(term, "Thanks for the thought.....", TextStyle(11));
   Delay(term, 2);
-  door.state.OrderStatus = "0";
+  door.state.OrderStatus = OrderRecording::kNothingMore;
   FinishCall(door);
 }
 
@@ -161,7 +161,7 @@ CardStep CheckCardNumber(Door& door, const std::string& entry) {
   const std::string answer =
       Ask(door.call, "Would you like to RE-ENTER the information correctly? [Y/n] ", TextStyle(15));
   if (UpperCaseLetters(answer) == "N")
-    DoorEnd(door.call, "Y");
+    DoorEnd(door.call, Farewell::kWithGoodbye);
   ClearScreen(term);
   return CardStep::kRestart;
 }

@@ -52,17 +52,23 @@ constexpr int16_t kRegionUsa = 1;
 constexpr int16_t kRegionCanadaMexico = 2;
 constexpr int16_t kRegionElsewhere = 3;
 
+// Whether FinishCall still records the order or prize claim: nothing more once it has been
+// recorded or the caller has left it.
+enum class OrderRecording { kOnFinish, kNothingMore };
+
+// Which record the caller is heading for: a prize claim after a won draw, a paid order once
+// one begins.
+enum class OrderBasis { kUndecided, kPrizeWon, kPaid };
+
 // The door's own values for one call.
 struct DoorState {
   // The door's configuration line after the frame's; empty when there is none.
   std::string AttemptLimitText;
   std::string CallerPick;
   std::string DrawNumber;
-  // "Y" after a won draw, "N" once a paid order begins, empty before.
-  std::string WinnerFlag;
+  OrderBasis WinnerFlag = OrderBasis::kUndecided;
   int16_t OrderKind = 0;
-  // "0" means nothing (more) is recorded when the call finishes.
-  std::string OrderStatus;
+  OrderRecording OrderStatus = OrderRecording::kOnFinish;
   SubscriptionOrder order;
   int16_t PlanRegion = 0;
 };

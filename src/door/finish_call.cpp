@@ -8,13 +8,13 @@ namespace talvo {
 
 void RecordOrder(Door& door) {
   WriteOrder(door.state, CallLockWait(door.call));
-  door.state.OrderStatus = "0";
+  door.state.OrderStatus = OrderRecording::kNothingMore;
 }
 
 void FinishCall(Door& door) {
-  if (door.state.OrderStatus != "0")
+  if (door.state.OrderStatus == OrderRecording::kOnFinish)
     RecordOrder(door);
-  DoorEnd(door.call, "N");
+  DoorEnd(door.call, Farewell::kWithoutGoodbye);
 }
 
 }  // namespace talvo

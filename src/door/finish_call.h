@@ -9,8 +9,8 @@ namespace talvo {
 // records nothing more.
 void RecordOrder(Door& door);
 
-// Records the order or prize claim unless OrderStatus is "0", then returns the caller to the
-// board without the goodbye texts.
+// Records the order or prize claim unless nothing more is to be recorded, then returns the
+// caller to the board without the goodbye texts.
 [[noreturn]] void FinishCall(Door& door);
 
 }  // namespace talvo

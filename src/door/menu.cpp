@@ -36,7 +36,7 @@ void ShowPrices(Terminal& term) {
 [[noreturn]] void PlacePaidOrder(Door& door) {
   Terminal& term = door.call.term;
   door.state.OrderKind = kPaidOrder;
-  door.state.WinnerFlag = "N";
+  door.state.WinnerFlag = OrderBasis::kPaid;
   ClearScreen(term);
   AskAddress(door);
   CardDialogue(door);
@@ -58,7 +58,7 @@ void ShowPrices(Terminal& term) {
     NewLines(term, 3);
     ShowText(term, "Returning you to the BBS..", TextStyle(12).Nl().Ctr());
     PressEnter(door.call);
-    door.state.OrderStatus = "0";
+    door.state.OrderStatus = OrderRecording::kNothingMore;
   }
   FinishCall(door);
 }
@@ -76,7 +76,7 @@ void SubscriptionMenu(Door& door) {
       DownloadOrderForm(door);
     if (answer == "Q" || answer == "q") {
       ClearScreen(term);
-      DoorEnd(door.call, "N");
+      DoorEnd(door.call, Farewell::kWithoutGoodbye);
     }
     ClearScreen(term);
     AnswerRequired(door);

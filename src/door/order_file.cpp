@@ -34,12 +34,12 @@ std::string OrderRecord(const DoorState& state) {
   record += LabelledLine("State/Province ....... ", order.State);
   record += LabelledLine("Zip/Postal Code ...... ", order.Zip);
   record += LabelledLine("Country .............. ", order.Country);
-  if (state.WinnerFlag == "Y") {
+  if (state.WinnerFlag == OrderBasis::kPrizeWon) {
     record += "This caller has won a FREE SUBSCRIPTION to the Orrery. Please send" + kLineEnd;
     record +=
         "this file as soon as possible to the Halvard Media BBS at (555) 014-2390." + kLineEnd;
   }
-  if (state.WinnerFlag == "N") {
+  if (state.WinnerFlag == OrderBasis::kPaid) {
     record += LabelledLine("Type of Card ......... ", order.CardType);
     record += LabelledLine("Card Number .......... ", order.CardNumber);
     record += LabelledLine("Expiration Date ...... ", order.CardExpiry);

@@ -71,7 +71,7 @@ void Announce(Terminal& term, const std::string& notice, int colour) {
 }
 
 [[noreturn]] void FinishWithoutOrder(Door& door) {
-  door.state.OrderStatus = "0";
+  door.state.OrderStatus = OrderRecording::kNothingMore;
   FinishCall(door);
 }
 

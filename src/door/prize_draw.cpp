@@ -47,7 +47,7 @@ std::string AskPick(Call& call) {
            TextStyle(14).Nl().Mk());
   ShowText(term, "     You are a Orrery WINNER! for a FREE SIX issue Subscription...      ",
            TextStyle(14).Nl().Mk());
-  door.state.WinnerFlag = "Y";
+  door.state.WinnerFlag = OrderBasis::kPrizeWon;
   NewLines(term, 3);
   PressEnter(door.call);
   ClearScreen(term);

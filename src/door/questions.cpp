@@ -44,8 +44,8 @@ void AnswerRequired(Door& door) {
   const std::string answer =
       Ask(door.call, "or ANY other key to re-enter the information. ", TextStyle(12));
   if (UpperCaseLetters(answer) == "Q") {
-    door.state.OrderStatus = "0";
-    DoorEnd(door.call, "Y");
+    door.state.OrderStatus = OrderRecording::kNothingMore;
+    DoorEnd(door.call, Farewell::kWithGoodbye);
   }
 }
 

@@ -12,7 +12,7 @@ int RunForCall(const std::vector<std::string>& argv, const ChildStdio& stdio) {
 
 void EndCallIfSignalled(Call& call) {
   if (TerminationRequested() || (call.caller.LocalMode && HangUpSignalled()))
-    DoorEnd(call, "N");
+    DoorEnd(call, Farewell::kWithoutGoodbye);
   if (HangUpSignalled())
     OnCarrierLost(call);
 }

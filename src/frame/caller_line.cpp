@@ -15,7 +15,7 @@ namespace {
   ClearScreen(call.term);
   ShowText(call.term, "Fossil driver not initialized!", TextStyle(12).Blink().At(10, 0).Ctr().Nl());
   Delay(call.term, 5);
-  DoorEnd(call, "Y");
+  DoorEnd(call, Farewell::kWithGoodbye);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void OnCarrierLost(Call& call) {
     PrintDirect(screen, " Loading " + call.frame.BbsName);
     screen.NewLine();
   }
-  DoorEnd(call, "N");
+  DoorEnd(call, Farewell::kWithoutGoodbye);
 }
 
 }  // namespace talvo

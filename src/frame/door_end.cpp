@@ -98,18 +98,17 @@ void NoteRecordedError(Call& call) {
 
 }  // namespace
 
-void DoorEnd(Call& call, const std::string& mode) {
+void DoorEnd(Call& call, Farewell farewell) {
   CallerRecord& caller = call.caller;
-  const std::string upperMode = UpperCaseLetters(mode);
   int exitCode = 0;
   call.frame.CarrierWatchArmed = false;
 
   if (call.frame.LocalCommandLine) {
     SayReturningToDos(call.term.screen);
   } else {
-    if (upperMode == "Y")
+    if (farewell == Farewell::kWithGoodbye)
       SayGoodbye(call);
-    if (upperMode == "G")
+    if (farewell == Farewell::kLogOff)
       caller.LogoffRequested = true;
     WriteBackDropFile(call);
   }

@@ -33,7 +33,7 @@ void RefuseOldOs(Call& call) {
   screen.NewLine();
   screen.Ring();
   Delay(call.term, 3);
-  DoorEnd(call, "N");
+  DoorEnd(call, Farewell::kWithoutGoodbye);
 }
 
 void ResetFrameValues(Call& call) {

@@ -25,6 +25,11 @@ const std::string kEnter = "\r";
 const std::string kLastControl = "\x1f";
 const std::string kLastCharacter = "\x7f";
 
+// The frame keeps the code of the last key read from either side.
+void NoteLastKey(Call& call, int keyCode) {
+  call.frame.LastKeyCode = keyCode;
+}
+
 struct RemoteKey {
   std::string text;  // one key; NUL when nothing came; empty when dropped
   bool received = false;
@@ -48,7 +53,7 @@ RemoteKey ReadRemoteKey(Call& call) {
   if (call.frame.FossilMode && byte == '*')
     key.text.clear();
   if (!key.text.empty())
-    KeyCode(call, key.text);
+    NoteLastKey(call, KeyCode(key.text));
   return key;
 }
 
@@ -133,15 +138,14 @@ PassEnd HandleKeys(InputSession& session, const std::string& remoteKey,
 
 }  // namespace
 
-int KeyCode(Call& call, const std::string& key) {
+int KeyCode(const std::string& key) {
   const std::string padded = key + std::string(2, '\0');
   const int low = static_cast<unsigned char>(padded[0]);
   const int high = static_cast<unsigned char>(padded[1]);
-  call.frame.LastKeyCode = static_cast<int16_t>(low | (high << 8));
-  return call.frame.LastKeyCode;
+  return static_cast<int16_t>(low | (high << 8));
 }
 
-void GetInput(Call& call, const InputRequest& request) {
+InputResult GetInput(Call& call, const InputRequest& request) {
   Terminal& term = call.term;
   FrameState& frame = call.frame;
   term.InputLine.clear();
@@ -159,28 +163,29 @@ void GetInput(Call& call, const InputRequest& request) {
     // The BBS asked the door to stop, or the terminal of a local call hung up: the call ends
     // as a lost carrier ends it.
     if (TerminationRequested() || (call.caller.LocalMode && HangUpSignalled()))
-      DoorEnd(call, "N");
+      DoorEnd(call, Farewell::kWithoutGoodbye);
     RefreshStatus(call, statusRefreshedSecond);
     RemoteKey remote;
     if (!call.caller.LocalMode)
       remote = ReadRemoteKey(call);
     if (!frame.FrameStarted && frame.CarrierGone)
-      return;
+      return InputResult::kCarrierLost;
     const std::string localKey = term.console.ReadKey();
 
     if (HandleKeys(session, remote.text, localKey) == PassEnd::kFinish) {
       FinishInput(session);
-      return;
+      return InputResult::kEntered;
     }
     if (!localKey.empty()) {
       frame.LastActivity = call.SecondsNow();
-      RunSysopKey(call, KeyCode(call, localKey));
-      if (ChatEndRequested(call))
-        return;
+      const int keyCode = KeyCode(localKey);
+      NoteLastKey(call, keyCode);
+      if (RunSysopKey(call, keyCode) == AfterSysopKey::kEndChatLine)
+        return InputResult::kChatEnded;
     }
     if (TimedOut(session)) {
-      term.InputLine = "-1";
-      return;
+      term.InputLine.clear();
+      return InputResult::kTimedOut;
     }
     // A NUL from the caller reads as nothing; bytes behind it may already be buffered.
     if (!remote.received && localKey.empty() && !term.line.CharWaiting())

@@ -24,14 +24,22 @@ struct InputRequest {
 // How many wrapped lines one input holds; past them further characters ring the bell.
 constexpr int kMaxWrapLines = 20;
 
+// How a line read ended.
+enum class InputResult {
+  kEntered,      // ENTER, or a field that stops at its limit is full
+  kTimedOut,     // the request's seconds ran out; the line read is empty
+  kChatEnded,    // the sysop's ESC ended a chat line
+  kCarrierLost,  // before start-up was done; the call goes on as a local one
+};
+
 // Reads one line from the caller or the sysop into term.InputLine, running the frame's
 // watches and the sysop's keys while it waits.
-void GetInput(Call& call, const InputRequest& request);
+InputResult GetInput(Call& call, const InputRequest& request);
 
 // The door's standard answer read: no limit, no time-out, echoed in light red.
 void ReadAnswer(Call& call);
 
 // A PC key text's code: a plain key its character code, an extended key scan code x 256.
-int KeyCode(Call& call, const std::string& key);
+int KeyCode(const std::string& key);
 
 }  // namespace talvo

@@ -24,7 +24,7 @@ LockWait SignalledLockWait() {
 void EndAfterStoppedLockWait(Call& call, int line) {
   call.frame.PendingErrorNumber = kLockedByAnotherErrorNumber;
   call.frame.PendingErrorLine = line;
-  DoorEnd(call, "N");
+  DoorEnd(call, Farewell::kWithoutGoodbye);
 }
 
 }  // namespace talvo

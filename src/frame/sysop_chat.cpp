@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMinutesPerDay = 1440;
 constexpr int kFirstChatRow = 3;
-const std::string kEscape = "\x1b";
 
 struct ChatClock {
   std::string text;  // hh:mm
@@ -38,11 +37,12 @@ void ChatLines(Call& call) {
   InputRequest request;
   request.echoColour = 10;
   request.promptColour = 11;
+  InputResult result = InputResult::kEntered;
   while (true) {
     term.screen.Locate(term.CursorRow, term.CursorColumn);
-    if (term.InputLine == kEscape)
+    if (result == InputResult::kChatEnded)
       return;
-    GetInput(call, request);
+    result = GetInput(call, request);
   }
 }
 

@@ -33,7 +33,7 @@ void ToggleSysopNext(Call& call, const char* flag) {
 
 }  // namespace
 
-void RunSysopKey(Call& call, int keyCode) {
+AfterSysopKey RunSysopKey(Call& call, int keyCode) {
   CallerRecord& caller = call.caller;
   switch (keyCode) {
     case kKeyUp:
@@ -71,7 +71,7 @@ void RunSysopKey(Call& call, int keyCode) {
       ToggleIndicator(call, caller.CallerAlarmOn);
       break;
     case kKeyF8:
-      DoorEnd(call, "Y");
+      DoorEnd(call, Farewell::kWithGoodbye);
     case kKeyF9:
       ToggleLocalDisplay(call);
       break;
@@ -81,7 +81,7 @@ void RunSysopKey(Call& call, int keyCode) {
       break;
     case kKeyEscape:
       if (call.frame.ChatActive)
-        call.term.InputLine = kChatEndLine;
+        return AfterSysopKey::kEndChatLine;
       break;
     case kKeyAltX:
       ToggleSysopNext(call, "X");
@@ -92,10 +92,7 @@ void RunSysopKey(Call& call, int keyCode) {
     default:
       break;
   }
-}
-
-bool ChatEndRequested(const Call& call) {
-  return call.frame.ChatActive && call.term.InputLine == kChatEndLine;
+  return AfterSysopKey::kGoOn;
 }
 
 }  // namespace talvo

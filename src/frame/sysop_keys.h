@@ -24,14 +24,11 @@ enum SysopKey : int {
   kKeyDown = 0x5000,
 };
 
-// What InputLine holds when the sysop's ESC has ended the chat line being read.
-inline constexpr char kChatEndLine[] = "\x1b";
+// What the line read a sysop key came in does next: the sysop's ESC during a chat ends the
+// chat line being read at once.
+enum class AfterSysopKey { kGoOn, kEndChatLine };
 
-// Carries out the sysop's key with this code; keys without an action do nothing. ESC during
-// a chat puts kChatEndLine into InputLine; the line read that got it returns at once.
-void RunSysopKey(Call& call, int keyCode);
-
-// Whether the sysop's ESC has just ended a chat line read.
-bool ChatEndRequested(const Call& call);
+// Carries out the sysop's key with this code; keys without an action do nothing.
+AfterSysopKey RunSysopKey(Call& call, int keyCode);
 
 }  // namespace talvo

@@ -29,13 +29,13 @@ int KeyboardTimeoutInForce(const FrameState& frame) {
   ShowText(call.term, "Keyboard timeout after" + minutes + " minutes . . .",
            TextStyle(12).Bell().Nl().Ctr());
   Delay(call.term, 3);
-  DoorEnd(call, "Y");
+  DoorEnd(call, Farewell::kWithGoodbye);
 }
 
 [[noreturn]] void EndForTimeLimit(Call& call) {
   NewLines(call.term, 1);
   ShowText(call.term, "Sorry, but your time has expired!", TextStyle(12).Bell().Nl().Ctr());
-  DoorEnd(call, "Y");
+  DoorEnd(call, Farewell::kWithGoodbye);
 }
 
 }  // namespace

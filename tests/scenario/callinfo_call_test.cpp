@@ -94,7 +94,7 @@ TEST(CallinfoCallScenario, AShortCallWrites36LinesBackWithTheMinutesLeftAndUsed)
     CallinfoCall door;
     door.Start(c.bytes);
     EXPECT_EQ(door.call.caller.FirstName, "MARIA") << c.what;
-    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "N"); }), 0) << c.what;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kWithoutGoodbye); }), 0) << c.what;
     EXPECT_EQ(directory.Read("callinfo.bbs"), JoinedLines(c.back, "\r\n")) << c.what;
     EXPECT_FALSE(directory.Has("CALLINFO.BBS")) << c.what;
     EXPECT_TRUE(door.line.closed) << c.what;
@@ -123,7 +123,7 @@ TEST(CallinfoCallScenario, TheLocalSpeedCodeIsWrittenBackAsFive) {
   const std::string bytes = JoinedLines(lines, "\r\n");
   door.Start(bytes);
   EXPECT_EQ(door.call.caller.BaudRate, "LOCAL");
-  EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kWithoutGoodbye); }), 0);
   EXPECT_EQ(directory.Read("callinfo.bbs"), bytes);
 }
 

@@ -61,7 +61,7 @@ TEST(DorinfoCallScenario, AShortCallWritesTheLinesBackWithSecurityAndMinutesLeft
     door.Start(c.bytes);
     EXPECT_EQ(door.call.caller.NodeNumber, 3) << c.what;
     EXPECT_EQ(door.call.caller.FirstName, "MARIA") << c.what;
-    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "N"); }), 0) << c.what;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kWithoutGoodbye); }), 0) << c.what;
     EXPECT_EQ(directory.Read("DORINFO3.DEF"), JoinedLines(c.back, "\r\n")) << c.what;
     EXPECT_TRUE(door.line.closed) << c.what;
   }

@@ -41,7 +41,7 @@ TEST_F(GtuserCall, ACallTakesPortAndNodeFromTheConfigurationAndNeverWritesTheFil
   EXPECT_EQ(caller.FirstName, "JOHN");
   EXPECT_EQ(caller.SecurityLevel, 26);
   EXPECT_EQ(caller.TimeLeft, 35);
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "Y"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithGoodbye); }), 0);
   EXPECT_NE(line.sent.find("Thank you for using"), std::string::npos);
   EXPECT_EQ(directory.Read("GTUSER.BBS"), kGtuserLine);
   EXPECT_TRUE(line.closed);
@@ -49,7 +49,7 @@ TEST_F(GtuserCall, ACallTakesPortAndNodeFromTheConfigurationAndNeverWritesTheFil
 
 TEST_F(GtuserCall, ALogOffLeavesTheFileAsTheBbsWroteIt) {
   Start();
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "G"); }), 62);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kLogOff); }), 62);
   EXPECT_NE(line.sent.find("Thanks for calling, JOHN!\r\n"), std::string::npos);
   EXPECT_EQ(directory.Read("GTUSER.BBS"), kGtuserLine);
 }

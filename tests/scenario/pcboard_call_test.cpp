@@ -29,8 +29,8 @@ struct PcboardCall : ::testing::Test {
     Write("door.cfg", dropFile + "\r\nThe Orrery BBS\r\nErik\r\nSysop\r\n");
     DoorStart(door.call, {"door.cfg", "/FD"});
   }
-  int End(const char* mode) {
-    return EndingCode([&] { DoorEnd(door.call, mode); });
+  int End(Farewell farewell) {
+    return EndingCode([&] { DoorEnd(door.call, farewell); });
   }
 
   ScratchDirectory directory;
@@ -48,7 +48,7 @@ TEST_F(PcboardCall, ANormalReturnWritesBackOnlyWhatTheCallChanged) {
   EXPECT_EQ(caller.TimeLeft, 45);
   door.call.caller.SysopNextFlag = "N";
 
-  EXPECT_EQ(End("N"), 0);
+  EXPECT_EQ(End(Farewell::kWithoutGoodbye), 0);
   std::string expected = PcboardSysSample();
   expected[8] = 'N';
   EXPECT_EQ(directory.Read("PCBOARD.SYS"), expected + extra);
@@ -59,7 +59,7 @@ TEST_F(PcboardCall, ANormalReturnWritesBackOnlyWhatTheCallChanged) {
 TEST_F(PcboardCall, ALogoffBlanksPcboardSysAndWritesTheCallerLog) {
   Write("PCBOARD.SYS", PcboardSysSample());
   Start("PCBOARD.SYS");
-  EXPECT_EQ(End("G"), 62);
+  EXPECT_EQ(End(Farewell::kLogOff), 62);
   EXPECT_EQ(directory.Read("PCBOARD.SYS"), "-1 0-1 0 " + std::string(119, ' '));
   EXPECT_EQ(directory.Read("USERS"), UsersFileSample());
   const std::string log = directory.Read("CALLER3");
@@ -77,7 +77,7 @@ TEST_F(PcboardCall, TerminalControlsInTheCallersNameReachTheCallerLogAsQuestionM
           "2J \x8e\x7f");
   Write("PCBOARD.SYS", pcboardSys);
   Start("PCBOARD.SYS");
-  EXPECT_EQ(End("G"), 62);
+  EXPECT_EQ(End(Farewell::kLogOff), 62);
   const std::string log = directory.Read("CALLER3");
   ASSERT_EQ(log.size(), 256u);
   EXPECT_EQ(log.substr(128, 64), "06-15-26 (12:00) (3) MARIA ?]0;X???2J \x8e? Off Normally" +
@@ -87,19 +87,20 @@ TEST_F(PcboardCall, TerminalControlsInTheCallersNameReachTheCallerLogAsQuestionM
 TEST_F(PcboardCall, UsersSysIsWrittenBackInTheLayoutItWasReadWith) {
   struct Case {
     int version;
-    const char* mode;
+    Farewell farewell;
     int exitCode;
     int minutes;
     int logoffDay;
   };
   // The day number of 15 June 2026 is 46187; 60 minutes, plus the 5 used on a log-off.
-  for (const Case& c : {Case{1400, "N", 0, 60, 34000}, Case{1500, "G", 62, 65, 46187}}) {
+  for (const Case& c : {Case{1400, Farewell::kWithoutGoodbye, 0, 60, 34000},
+                        Case{1500, Farewell::kLogOff, 62, 65, 46187}}) {
     std::filesystem::remove("CALLER3");
     Write("PCBOARD.SYS", PcboardSysSample());
     Write("USERS.SYS", UsersSysSample(c.version));
     Start("USERS.SYS");
     EXPECT_EQ(door.call.caller.UserName, "MARIA LOPEZ");
-    EXPECT_EQ(End(c.mode), c.exitCode) << c.version;
+    EXPECT_EQ(End(c.farewell), c.exitCode) << c.version;
     const std::string usersSys = directory.Read("USERS.SYS");
     ASSERT_EQ(usersSys.size(), UsersSysSample(c.version).size()) << c.version;
     EXPECT_EQ(usersSys[39], 1);

@@ -103,7 +103,7 @@ TEST_F(RemoteCall, AShortCallWritesDoorSysBackLineForLine) {
   for (const Case& c : cases) {
     StdioCall door;
     door.Start(c.bytes);
-    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "N"); }), 0) << c.what;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kWithoutGoodbye); }), 0) << c.what;
     EXPECT_EQ(directory.Read("DOOR.SYS"), JoinedLines(c.back, "\r\n")) << c.what;
     EXPECT_TRUE(door.line.closed) << c.what;
   }
@@ -230,7 +230,7 @@ TEST_F(RemoteCall, ADoorSysThatCannotBeWrittenBackEndsThroughTheErrorTrap) {
   StdioCall door;
   door.Start();
   door.call.frame.DropFileFound = "gone/DOOR.SYS";
-  EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "Y"); }), 2);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kWithGoodbye); }), 2);
   EXPECT_NE(door.line.sent.find("Thank you for using"), std::string::npos);
   EXPECT_EQ(directory.Read("LINTEL.ERR").rfind("Lintel: ERROR #  53  in Line 31  ON ", 0), 0u);
   EXPECT_TRUE(door.line.closed);
@@ -268,7 +268,7 @@ TEST_F(RemoteCall, DoorEndRemoteLogsOffWithTheDropFilesExitCodeAndHangsUpOnlyAMo
     door.line.sent.clear();
     std::ofstream("DOOR.SYS", std::ios::binary) << "";
 
-    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, "G"); }), c.exitCode) << c.what;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(door.call, Farewell::kLogOff); }), c.exitCode) << c.what;
     const std::string& sent = door.line.sent;
     EXPECT_NE(sent.find("Minutes Used: 2\r\n"), std::string::npos) << c.what;
     EXPECT_NE(sent.find("Thanks for calling, Maria!\r\n"), std::string::npos) << c.what;

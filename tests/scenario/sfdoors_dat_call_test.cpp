@@ -86,7 +86,7 @@ TEST_F(SfdoorsCall, TheStatusLineShowsTheFilesLogonTimeAndTodayAsTheLastCall) {
   Start(lines);
   EXPECT_EQ(call.term.screen.RowText(24).substr(74, 5), "1:2  ");
   EXPECT_EQ(call.term.screen.RowText(25).substr(2, 10), "(06-15-26)");
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   EXPECT_EQ(TextLines(directory.Read("SFDOORS.DAT"), 33)[14], "3723");
 }
 
@@ -98,7 +98,7 @@ TEST_F(SfdoorsCall, ALocalSpeedIsWrittenBackAsZeroAfterALogOff) {
   lines.push_back("SF 2.0");
   Start(lines);
   EXPECT_EQ(call.caller.BaudRate, "LOCAL");
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "G"); }), 62);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kLogOff); }), 62);
   EXPECT_NE(line.sent.find("Thanks for calling, Maria!"), std::string::npos);
 
   std::vector<std::string> back = lines;

@@ -76,7 +76,7 @@ TEST_F(TribbsCall, ALocalSpeedAndLockedRateAreWrittenBackAsZero) {
   EXPECT_EQ(call.caller.BaudRate, "LOCAL");
   EXPECT_EQ(call.caller.LockedRate, "LOCAL");
   EXPECT_FALSE(call.caller.AnsiOn);
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   EXPECT_EQ(directory.Read("TRIBBS.SYS"), JoinedLines(lines, "\r\n"));
 }
 

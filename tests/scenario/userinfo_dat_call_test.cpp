@@ -70,7 +70,7 @@ TEST_F(UserinfoCall, ACallEndsWithUserinfoDatWrittenBackAndDoorSysUntouched) {
   EXPECT_EQ(call.caller.DropFileType, kUserinfoDat);
   EXPECT_FALSE(call.caller.LocalMode);
   EXPECT_EQ(call.caller.FirstName, "Maria");
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "Y"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithGoodbye); }), 0);
   EXPECT_NE(line.sent.find("Thank you for using"), std::string::npos);
   EXPECT_EQ(directory.Read("node2/USERINFO.DAT"), JoinedLines(WrittenBack(50, "N"), "\r\n"));
   EXPECT_EQ(directory.Read("node2/DOOR.SYS"), doorSys);
@@ -87,7 +87,7 @@ TEST_F(UserinfoCall, ACallerIdleUntilTheTimeoutHasTheMinutesSpentTakenOff) {
 
 TEST_F(UserinfoCall, ALogOffFromTheDoorMarksTheFileAndEndsWithCodeOne) {
   Start();
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "G"); }), 1);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kLogOff); }), 1);
   EXPECT_NE(line.sent.find("Thanks for calling, Maria!\r\n"), std::string::npos);
   EXPECT_EQ(directory.Read("node2/USERINFO.DAT"), JoinedLines(WrittenBack(50, "Y"), "\r\n"));
   EXPECT_EQ(directory.Read("node2/DOOR.SYS"), doorSys);

@@ -248,7 +248,7 @@ TEST(WideNumbersScenario, EveryFormatStartsWithWideNumbersAndWritesThemBackAsRea
     // Two minutes on, the status line's refresh brings the minutes up to date.
     fixture.clock.Set(CallFixture::After(120));
     DrawStatusLine(fixture.call.term);
-    EXPECT_EQ(EndingCode([&] { DoorEnd(fixture.call, "N"); }), 0) << c.what;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(fixture.call, Farewell::kWithoutGoodbye); }), 0) << c.what;
     EXPECT_EQ(directory.Read(c.writtenBack), JoinedLines(c.back, "\r\n")) << c.what;
     EXPECT_FALSE(directory.Has("LINTEL.ERR")) << c.what;
   }
@@ -265,7 +265,7 @@ TEST(WideNumbersScenario, ALevelTheSysopChangedIsWrittenAsChanged) {
   RunSysopKey(fixture.call, kKeyRight);
   EXPECT_EQ(fixture.call.caller.SecurityLevel, 2147483647);
   RunSysopKey(fixture.call, kKeyLeft);
-  EXPECT_EQ(EndingCode([&] { DoorEnd(fixture.call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(fixture.call, Farewell::kWithoutGoodbye); }), 0);
 
   Lines back = WideDoorSys();
   back[14] = "2147483646";

@@ -26,13 +26,13 @@ TEST_F(DoorDialogue, AnswerRequiredShowsItsLinesAndReturnsForAnyOtherAnswer) {
   EXPECT_EQ(line.sent,
             "\r\nAnswer is required.. PRESS [Q] to Return to BBS\r\n"
             "or ANY other key to re-enter the information. x\r\n");
-  EXPECT_EQ(door.state.OrderStatus, "");
+  EXPECT_EQ(door.state.OrderStatus, OrderRecording::kOnFinish);
 }
 
 TEST_F(DoorDialogue, QuitAtAnswerRequiredEndsWithTheGoodbyeTexts) {
   line.Type("q\r");
   EXPECT_EQ(EndingCode([&] { AnswerRequired(door); }), 0);
-  EXPECT_EQ(door.state.OrderStatus, "0");
+  EXPECT_EQ(door.state.OrderStatus, OrderRecording::kNothingMore);
   EXPECT_NE(line.sent.find("Thank you for using Talvo"), std::string::npos) << line.sent;
 }
 
@@ -142,7 +142,7 @@ TEST_F(DoorDialogue, DifferingEntriesDeclinedEndWithoutGoodbyeOrRecord) {
       << line.sent;
   EXPECT_EQ(line.sent.find("Thank you for using"), std::string::npos);
   EXPECT_GE(SecondOfDay(clock.Now()) - 12 * 3600, 2);
-  EXPECT_EQ(door.state.OrderStatus, "0");
+  EXPECT_EQ(door.state.OrderStatus, OrderRecording::kNothingMore);
   EXPECT_FALSE(FileExists("ORDER.DAT"));
 }
 

@@ -34,7 +34,7 @@ class DoorEndTest : public ::testing::Test, public CallFixture {
 TEST_F(DoorEndTest, ALocalCallReturnsToDosWithNothingElse) {
   StartLocalCall();
   ScratchDirectory directory;
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "Y"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithGoodbye); }), 0);
   EXPECT_EQ(LocalRow(1), "");
   EXPECT_EQ(LocalRow(2), "Returning you to DOS");
   EXPECT_FALSE(console.EverShowed("Thank you for using"));
@@ -55,7 +55,7 @@ TEST_F(DoorEndTest, GoodbyeOnAPlainTerminalIsPaddedAsIfCutTo78Characters) {
   for (const Case& c : cases) {
     MakeRemoteCall();
     call.term.ProgramTitle = c.title;
-    EXPECT_EQ(EndingCode([&] { DoorEnd(call, "y"); }), 0);
+    EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithGoodbye); }), 0);
     const std::string waitPad(22, ' ');  // "Please wait while The Board RELOADS." is 36
     EXPECT_EQ(line.sent, "\r\n" + c.thanksPad + "Thank you for using " + c.title + "\r\n\r\n" +
                              waitPad + "Please wait while The Board reloads. \r\n");
@@ -69,7 +69,7 @@ TEST_F(DoorEndTest, GoodbyeOnAnAnsiTerminalIsCentredWithTheNamesInColour) {
   call.caller.AnsiOn = true;
   call.caller.ColorOn = true;
   call.term.CursorRow = 5;
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "Y"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithGoodbye); }), 0);
   // "Thank you for using Talvo" (25) starts in column 27, the reload line (36) in 22.
   EXPECT_NE(line.sent.find("\x1b[6;27f\x1b[1;33;40mThank you for using \x1b[0m\x1b[1;31;40mTalvo"),
             std::string::npos);
@@ -78,39 +78,43 @@ TEST_F(DoorEndTest, GoodbyeOnAnAnsiTerminalIsCentredWithTheNamesInColour) {
       std::string::npos);
 }
 
-TEST_F(DoorEndTest, ModeDecidesGoodbyeAndLogOff) {
+TEST_F(DoorEndTest, FarewellDecidesGoodbyeAndLogOff) {
   struct Case {
-    std::string mode;
+    Farewell farewell;
     int dropFileType;
     bool goodbye;
     bool logoff;
     int exitCode;
   };
   const std::vector<Case> cases = {
-      {"N", kGtuserBbs, false, false, 0},  {"Y", kGtuserBbs, true, false, 0},
-      {"G", kGtuserBbs, false, true, 62},  {"g", kCallinfoBbs, false, true, 1},
-      {"G", kUserinfoDat, false, true, 1},
+      {Farewell::kWithoutGoodbye, kGtuserBbs, false, false, 0},
+      {Farewell::kWithGoodbye, kGtuserBbs, true, false, 0},
+      {Farewell::kLogOff, kGtuserBbs, false, true, 62},
+      {Farewell::kLogOff, kCallinfoBbs, false, true, 1},
+      {Farewell::kLogOff, kUserinfoDat, false, true, 1},
   };
   ScratchDirectory directory;
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "farewell " << static_cast<int>(c.farewell)
+                                      << ", drop file type " << c.dropFileType);
     MakeRemoteCall();
     call.caller.DropFileType = c.dropFileType;
     call.frame.DropFileFound = "USERINFO.DAT";
     line.dtrChanges.clear();
     line.closed = false;
     call.caller.LogoffRequested = false;
-    EXPECT_EQ(EndingCode([&] { DoorEnd(call, c.mode); }), c.exitCode) << c.mode;
-    EXPECT_EQ(line.sent.find("Thank you for using") != std::string::npos, c.goodbye) << c.mode;
-    EXPECT_EQ(call.caller.LogoffRequested, c.logoff) << c.mode;
-    EXPECT_TRUE(line.closed) << c.mode;
+    EXPECT_EQ(EndingCode([&] { DoorEnd(call, c.farewell); }), c.exitCode);
+    EXPECT_EQ(line.sent.find("Thank you for using") != std::string::npos, c.goodbye);
+    EXPECT_EQ(call.caller.LogoffRequested, c.logoff);
+    EXPECT_TRUE(line.closed);
     if (!c.logoff) {
-      EXPECT_TRUE(line.dtrChanges.empty()) << c.mode;
+      EXPECT_TRUE(line.dtrChanges.empty());
       continue;
     }
-    EXPECT_NE(line.sent.find("Minutes Used: 12\r\n"), std::string::npos) << c.mode;
-    EXPECT_NE(line.sent.find("Thanks for calling, JOHN!\r\n"), std::string::npos) << c.mode;
-    EXPECT_EQ(line.dtrChanges, (std::vector<bool>{false, true})) << c.mode;
-    EXPECT_EQ(line.sent.substr(line.sent.size() - 6), "ATH1\r\n") << c.mode;
+    EXPECT_NE(line.sent.find("Minutes Used: 12\r\n"), std::string::npos);
+    EXPECT_NE(line.sent.find("Thanks for calling, JOHN!\r\n"), std::string::npos);
+    EXPECT_EQ(line.dtrChanges, (std::vector<bool>{false, true}));
+    EXPECT_EQ(line.sent.substr(line.sent.size() - 6), "ATH1\r\n");
   }
 }
 
@@ -118,7 +122,7 @@ TEST_F(DoorEndTest, ARemoteCallWithoutAKnownDropFileShowsTheWriteError) {
   MakeRemoteCall();
   call.caller.DropFileType = kNoDropFile;
   const int before = call.SecondsNow();
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   EXPECT_EQ(LocalRow(20), std::string(19, ' ') + "Error writing System File!!");
   EXPECT_EQ(call.SecondsNow() - before, 4);
   EXPECT_EQ(line.sent, "");
@@ -129,10 +133,10 @@ TEST_F(DoorEndTest, ARecordedErrorIsNotedInTheErrorFile) {
   ScratchDirectory directory;
   call.frame.PendingErrorNumber = 53;
   call.frame.PendingErrorLine = 0;
-  EndingCode([&] { DoorEnd(call, "N"); });
+  EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); });
   call.frame.PendingErrorNumber = -5;
   call.frame.PendingErrorLine = 120;
-  EndingCode([&] { DoorEnd(call, "N"); });
+  EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); });
   EXPECT_EQ(directory.Read("LINTEL.ERR"),
             "Lintel: ERROR #  53  AT LINE  0  ON 06-15-2026 AT 12:00:00\r\n"
             "Lintel: ERROR # -5  AT LINE  120  ON 06-15-2026 AT 12:00:00\r\n");

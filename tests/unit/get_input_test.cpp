@@ -181,8 +181,8 @@ TEST_F(GetInputTest, TimeoutCountsFromEntryEvenWhileTheCallerTypes) {
     for (int second = 5; second <= 30; second += 5) line.TypeAt(AddSeconds(entry, second), "k");
     InputRequest request;
     request.timeout = timeout;
-    GetInput(call, request);
-    EXPECT_EQ(Answer(), "-1") << timeout;
+    EXPECT_EQ(GetInput(call, request), InputResult::kTimedOut) << timeout;
+    EXPECT_EQ(Answer(), "") << timeout;
     EXPECT_EQ(SecondOfDay(clock.Now()), SecondOfDay(entry) + 31) << timeout;
   }
 }
@@ -197,18 +197,23 @@ TEST_F(GetInputTest, ALostCarrierEndsTheCallOnceStartedAndMakesItLocalBefore) {
   MakeRemote();
   line.closed = false;
   call.frame.FrameStarted = false;
-  ReadAnswer(call);
+  EXPECT_EQ(GetInput(call, InputRequest{}), InputResult::kCarrierLost);
   EXPECT_TRUE(call.frame.CarrierGone);
   EXPECT_TRUE(call.caller.LocalMode);
   EXPECT_TRUE(line.closed);
   EXPECT_EQ(Answer(), "");
 }
 
-TEST_F(GetInputTest, KeyCodeIsLittleEndianAndRemembered) {
-  EXPECT_EQ(KeyCode(call, "A"), 65);
-  EXPECT_EQ(KeyCode(call, std::string("\0H", 2)), 0x48 * 256);
+TEST_F(GetInputTest, KeyCodeIsLittleEndianAndTheLastKeyReadIsRemembered) {
+  EXPECT_EQ(KeyCode("A"), 65);
+  EXPECT_EQ(KeyCode(std::string("\0H", 2)), 0x48 * 256);
+  EXPECT_EQ(KeyCode(""), 0);
+
+  console.keys.push_back(std::string("\0H", 2));
+  InputRequest request;
+  request.timeout = 1;
+  GetInput(call, request);
   EXPECT_EQ(call.frame.LastKeyCode, 0x48 * 256);
-  EXPECT_EQ(KeyCode(call, ""), 0);
 }
 
 }  // namespace

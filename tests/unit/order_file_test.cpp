@@ -15,9 +15,9 @@ std::string Blanks(size_t count) {
   return std::string(count, ' ');
 }
 
-DoorState Address(const std::string& winnerFlag) {
+DoorState Address(OrderBasis basis) {
   DoorState state;
-  state.WinnerFlag = winnerFlag;
+  state.WinnerFlag = basis;
   state.order.Name = "ANN" + Blanks(32);
   state.order.Street = "1 ELM ROAD" + Blanks(25);
   state.order.City = "BERGEN" + Blanks(19);
@@ -36,7 +36,7 @@ const std::string kAddressLines =
     "Country .............. NORWAY" + Blanks(19) + "\r\n";
 
 DoorState PaidOrder(int region, const std::string& years) {
-  DoorState state = Address("N");
+  DoorState state = Address(OrderBasis::kPaid);
   state.OrderKind = kPaidOrder;
   state.order.CardType = "MasterCard";
   state.order.CardNumber = "5105-1051-0510-5100";
@@ -57,7 +57,7 @@ TEST(OrderFile, PaidOrderIsTwelveLinesWithFieldsAtFullWidth) {
 }
 
 TEST(OrderFile, PrizeClaimIsNineLinesEndingWithTheNoteForTheSysop) {
-  const std::string record = OrderRecord(Address("Y"));
+  const std::string record = OrderRecord(Address(OrderBasis::kPrizeWon));
   ASSERT_EQ(record.substr(0, kAddressLines.size()), kAddressLines);
   const std::string note = record.substr(kAddressLines.size());
   EXPECT_EQ(Occurrences(record, "\r\n"), 9u);
@@ -96,7 +96,7 @@ TEST(OrderFile, PlanOutsideThePriceTableLeavesThePriceLineOut) {
 
 TEST(OrderFile, AppendCreatesAnOwnerOnlyFileAndKeepsEveryRecord) {
   ScratchDirectory directory;
-  const std::string first = OrderRecord(Address("Y"));
+  const std::string first = OrderRecord(Address(OrderBasis::kPrizeWon));
   const std::string second = OrderRecord(PaidOrder(kRegionUsa, "1"));
   AppendRecord("ORDER.DAT", first);
   AppendRecord("ORDER.DAT", second);
@@ -108,8 +108,8 @@ TEST(OrderFile, AppendCreatesAnOwnerOnlyFileAndKeepsEveryRecord) {
 
 TEST(OrderFile, WriteOrderAppendsToOrderDatInTheCurrentDirectory) {
   ScratchDirectory directory;
-  WriteOrder(Address("Y"));
-  EXPECT_EQ(FileBytes("ORDER.DAT"), OrderRecord(Address("Y")));
+  WriteOrder(Address(OrderBasis::kPrizeWon));
+  EXPECT_EQ(FileBytes("ORDER.DAT"), OrderRecord(Address(OrderBasis::kPrizeWon)));
 }
 
 TEST(OrderFile, FileThatCannotBeOpenedIsARunTimeError) {

@@ -180,7 +180,7 @@ TEST_F(DownloadDialogue, AbortOrAnyOtherAnswerEndsWithoutTransferOrLog) {
   for (const char* answer : {"a", "", "Q", "zz"}) {
     EXPECT_EQ(Download(std::string(answer) + "\r"), 0) << answer;
     EXPECT_TRUE(runs.empty()) << answer;
-    EXPECT_EQ(door.state.OrderStatus, "0");
+    EXPECT_EQ(door.state.OrderStatus, OrderRecording::kNothingMore);
     EXPECT_FALSE(directory.Has(kDownloadLogName)) << answer;
     EXPECT_EQ(line.sent.find("Zipping"), std::string::npos) << answer;
   }

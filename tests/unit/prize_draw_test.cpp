@@ -118,7 +118,7 @@ TEST_F(PrizeDrawTest, OneCharacterPickIsTakenWithALeadingZeroAndCanWin) {
   EXPECT_EQ(EndingCode([&] { PrizeDraw(door); }), 0);
   EXPECT_EQ(door.state.CallerPick, "07");
   EXPECT_EQ(door.state.DrawNumber, "07");
-  EXPECT_EQ(door.state.WinnerFlag, "Y");
+  EXPECT_EQ(door.state.WinnerFlag, OrderBasis::kPrizeWon);
   EXPECT_NE(line.sent.find("Congratulations! You have just won a FREE Six Month"),
             std::string::npos);
   EXPECT_NE(line.sent.find("Your Name Please? "), std::string::npos);
@@ -129,7 +129,7 @@ TEST_F(PrizeDrawTest, EmptyPickAsksAgainAndALosingPickGoesToTheMenu) {
   EXPECT_EQ(EndingCode([&] { PrizeDraw(door); }), 0);
   EXPECT_EQ(Occurrences(line.sent, "\f\r\nPlease pick a TWO DIGIT number from 00 to 99: "), 2u);
   EXPECT_EQ(door.state.CallerPick, "99");
-  EXPECT_EQ(door.state.WinnerFlag, "");
+  EXPECT_EQ(door.state.WinnerFlag, OrderBasis::kUndecided);
   const size_t spin = line.sent.find("Let's see if we can spin a winner > ");
   const size_t sorry = line.sent.find("Sorry, you did not pick the winning number!");
   const size_t menu = line.sent.find("Please make your selection? ");
@@ -148,7 +148,7 @@ TEST(PrizeDraw, PicksOfOtherShapesAreTakenAsTypedAndLose) {
     EXPECT_EQ(EndingCode([&] { PrizeDraw(door); }), 0) << pick;
     EXPECT_EQ(door.state.DrawNumber, "07");
     EXPECT_EQ(door.state.CallerPick, pick);
-    EXPECT_EQ(door.state.WinnerFlag, "") << pick;
+    EXPECT_EQ(door.state.WinnerFlag, OrderBasis::kUndecided) << pick;
   }
 }
 

@@ -189,7 +189,7 @@ TEST_F(RemoteStartTest, TheDropFileIsFoundInAnotherCaseAndWrittenBackThere) {
   EXPECT_EQ(call.caller.UserName, "Maria Lindqvist");
 
   WriteFile("door.sys", "");
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   EXPECT_NE(directory.Read("door.sys").find("Maria Lindqvist\r\n"), std::string::npos);
   EXPECT_FALSE(directory.Has("Door.Sys"));
   EXPECT_FALSE(directory.Has("DOOR.SYS"));

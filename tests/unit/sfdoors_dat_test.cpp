@@ -298,7 +298,7 @@ TEST_F(SfdoorsDatFile, IsFoundInAnotherCaseAndWrittenBackThereWithTheMinutesLeft
   EXPECT_EQ(line.opens.size(), 1u);
 
   call.caller.TimeLeft = 40;
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   Lines expected = SampleLines();
   expected[6] = "40";
   EXPECT_EQ(directory.Read("sfdoors.dat"), JoinedLines(expected, "\r\n"));

@@ -71,15 +71,11 @@ TEST_F(SysopKeysTest, HomeThenF3ThenHomeShowsThePrinterSettingAndTheStatusLineAg
 
 TEST_F(SysopKeysTest, ChatKeysActOnlyWhereTheyBelong) {
   call.frame.ChatActive = true;
-  call.term.InputLine = "chat line";
   const ScreenImage screen = call.term.screen.Image();
-  RunSysopKey(call, kKeyF10);
+  EXPECT_EQ(RunSysopKey(call, kKeyF10), AfterSysopKey::kGoOn);
   EXPECT_EQ(call.term.screen.Image().cells, screen.cells) << "no second chat";
-  EXPECT_FALSE(ChatEndRequested(call));
 
-  RunSysopKey(call, kKeyEscape);
-  EXPECT_EQ(call.term.InputLine, "\x1b");
-  EXPECT_TRUE(ChatEndRequested(call));
+  EXPECT_EQ(RunSysopKey(call, kKeyEscape), AfterSysopKey::kEndChatLine);
 }
 
 TEST_F(SysopKeysTest, IndicatorKeysToggleAndShowTheKeyHelp) {
@@ -125,7 +121,8 @@ TEST_F(SysopKeysTest, KeysWithoutAnActionChangeNothing) {
   const ScreenImage screen = call.term.screen.Image();
   call.term.InputLine = "typed";
   // F1, F2, F6, ESC outside a chat, a plain character.
-  for (int key : {0x3B00, 0x3C00, 0x4000, 27, int{'a'}}) RunSysopKey(call, key);
+  for (int key : {0x3B00, 0x3C00, 0x4000, 27, int{'a'}})
+    EXPECT_EQ(RunSysopKey(call, key), AfterSysopKey::kGoOn) << key;
   EXPECT_EQ(call.term.InputLine, "typed");
   EXPECT_EQ(call.caller.TimeAdjust, before.TimeAdjust);
   EXPECT_EQ(call.caller.SecurityLevel, before.SecurityLevel);

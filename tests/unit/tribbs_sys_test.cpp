@@ -298,7 +298,7 @@ TEST_F(TribbsSysFile, ReplacesTheConfiguredSysopAndIsWrittenBackWhereItWasFound)
   EXPECT_EQ(line.opens.size(), 1u);
 
   call.caller.TimeLeft = 30;
-  EXPECT_EQ(EndingCode([&] { DoorEnd(call, "N"); }), 0);
+  EXPECT_EQ(EndingCode([&] { DoorEnd(call, Farewell::kWithoutGoodbye); }), 0);
   Lines expected = SampleLines();
   expected[6] = "30";
   EXPECT_EQ(directory.Read("tribbs.sys"), JoinedLines(expected, "\r\n"));
