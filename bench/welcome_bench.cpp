@@ -11,6 +11,7 @@
 #include "platform/os.h"
 #include "platform/sysop_console.h"
 #include "serial/line.h"
+#include "support/fake_clock.h"
 #include "term/line_ends.h"
 
 namespace talvo {

@@ -16,7 +16,9 @@ std::string TwoDigits(int n) {
   return buf;
 }
 
-ClockTime FromTm(const std::tm& tm, int millisecond) {
+}  // namespace
+
+ClockTime ClockTimeFromTm(const std::tm& tm, int millisecond) {
   ClockTime t;
   t.year = tm.tm_year + 1900;
   t.month = tm.tm_mon + 1;
@@ -27,8 +29,6 @@ ClockTime FromTm(const std::tm& tm, int millisecond) {
   t.millisecond = millisecond;
   return t;
 }
-
-}  // namespace
 
 std::string DateText(const ClockTime& t) {
   char buf[16];
@@ -59,7 +59,7 @@ ClockTime SystemClock::Now() {
   const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
   std::tm tm{};
   localtime_r(&seconds, &tm);
-  return FromTm(tm, static_cast<int>(ms % 1000));
+  return ClockTimeFromTm(tm, static_cast<int>(ms % 1000));
 }
 
 void SystemClock::WaitReadable(const std::vector<int>& fds, int milliseconds) {
@@ -72,28 +72,6 @@ void SystemClock::WaitReadable(const std::vector<int>& fds, int milliseconds) {
     milliseconds = 0;
   // A signal (resize, hang-up) ends the wait early; the caller's next pass sees its effect.
   poll(polled.data(), polled.size(), milliseconds);
-}
-
-FakeClock::FakeClock(const ClockTime& start) {
-  Set(start);
-}
-
-void FakeClock::Set(const ClockTime& t) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
-  epochMs_ = static_cast<int64_t>(timegm(&tm)) * 1000 + t.millisecond;
-}
-
-ClockTime FakeClock::Now() {
-  const std::time_t seconds = static_cast<std::time_t>(epochMs_ / 1000);
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  return FromTm(tm, static_cast<int>(epochMs_ % 1000));
 }
 
 }  // namespace talvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ std::string DateText(const ClockTime& t);       // mm-dd-yyyy
 std::string ShortDateText(const ClockTime& t);  // mmddyy
 std::string TimeText(const ClockTime& t);       // hh:mm:ss
 int SecondOfDay(const ClockTime& t);
+// A broken-down time (localtime_r, gmtime_r) as a reading.
+ClockTime ClockTimeFromTm(const std::tm& tm, int millisecond);
 int MinuteOfDay(const ClockTime& t);
 
 constexpr int32_t kSecondsPerDay = 86400;
@@ -50,19 +53,6 @@ class SystemClock : public Clock {
  public:
   ClockTime Now() override;
   void WaitReadable(const std::vector<int>& fds, int milliseconds) override;
-};
-
-// A clock that only moves when told to, or when something waits on it.
-class FakeClock : public Clock {
- public:
-  explicit FakeClock(const ClockTime& start);
-  ClockTime Now() override;
-  void WaitReadable(const std::vector<int>&, int milliseconds) override { Advance(milliseconds); }
-  void Advance(int64_t milliseconds) { epochMs_ += milliseconds; }
-  void Set(const ClockTime& t);
-
- private:
-  int64_t epochMs_ = 0;
 };
 
 }  // namespace talvo

@@ -13,6 +13,7 @@
 #include "platform/os.h"
 #include "platform/sysop_console.h"
 #include "serial/line.h"
+#include "support/fake_clock.h"
 
 namespace talvo::testing {
 

@@ -9,6 +9,7 @@
 #include "frame/get_input.h"
 #include "platform/clock.h"
 #include "support/call_fixture.h"
+#include "support/fake_clock.h"
 
 namespace talvo::testing {
 namespace {
