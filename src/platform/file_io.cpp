@@ -96,16 +96,28 @@ void SyncDirectory(const std::string& directory) {
   close(fd);
 }
 
-// The bytes over the file's old ones, the rest cut off, flushed to disk.
-void WriteInPlace(const std::string& path, const std::string& bytes, int location) {
-  const Descriptor file(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0)
+// Opens a plain file; anything else at the path (a FIFO, a device) is a path/file access
+// error. Without O_NONBLOCK, opening a FIFO would wait for another end that may never come.
+int OpenPlainFile(const std::string& path, int flags, int location) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0)
     RaiseErrno(errno, location);
   struct stat status;
-  if (fstat(file.get(), &status) != 0)
-    RaiseErrno(errno, location);
-  if (!S_ISREG(status.st_mode))
+  if (fstat(fd, &status) != 0) {
+    const int err = errno;
+    close(fd);
+    RaiseErrno(err, location);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    close(fd);
     throw RunTimeError{kPathFileAccessError, location};
+  }
+  return fd;
+}
+
+// The bytes over the file's old ones, the rest cut off, flushed to disk.
+void WriteInPlace(const std::string& path, const std::string& bytes, int location) {
+  const Descriptor file(OpenPlainFile(path, O_WRONLY, location));
   if (!WriteAll(file.get(), bytes) ||
       ftruncate(file.get(), static_cast<off_t>(bytes.size())) != 0 || fsync(file.get()) != 0)
     RaiseErrno(errno, location);
@@ -134,15 +146,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 std::string ReadWholeFile(const std::string& path, int location) {
-  // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
-  const Descriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0)
-    RaiseErrno(errno, location);
-  struct stat status;
-  if (fstat(file.get(), &status) != 0)
-    RaiseErrno(errno, location);
-  if (!S_ISREG(status.st_mode))
-    throw RunTimeError{kPathFileAccessError, location};
+  const Descriptor file(OpenPlainFile(path, O_RDONLY, location));
   std::string bytes;
   char buffer[8192];
   for (;;) {

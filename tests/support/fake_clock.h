@@ -8,6 +8,18 @@
 
 namespace talvo {
 
+// A reading as a broken-down time, for timegm.
+inline std::tm TmOf(const ClockTime& t) {
+  std::tm tm{};
+  tm.tm_year = t.year - 1900;
+  tm.tm_mon = t.month - 1;
+  tm.tm_mday = t.day;
+  tm.tm_hour = t.hour;
+  tm.tm_min = t.minute;
+  tm.tm_sec = t.second;
+  return tm;
+}
+
 // A clock that only moves when told to, or when something waits on it.
 class FakeClock : public Clock {
  public:
@@ -21,13 +33,7 @@ class FakeClock : public Clock {
   void WaitReadable(const std::vector<int>&, int milliseconds) override { Advance(milliseconds); }
   void Advance(int64_t milliseconds) { epochMs_ += milliseconds; }
   void Set(const ClockTime& t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
+    std::tm tm = TmOf(t);
     epochMs_ = static_cast<int64_t>(timegm(&tm)) * 1000 + t.millisecond;
   }
 

@@ -19,13 +19,7 @@ namespace talvo::testing {
 
 // t moved on by a number of seconds (the fake clock's dates are UTC).
 inline ClockTime AddSeconds(const ClockTime& t, int seconds) {
-  std::tm tm{};
-  tm.tm_year = t.year - 1900;
-  tm.tm_mon = t.month - 1;
-  tm.tm_mday = t.day;
-  tm.tm_hour = t.hour;
-  tm.tm_min = t.minute;
-  tm.tm_sec = t.second;
+  std::tm tm = TmOf(t);
   const std::time_t moved = timegm(&tm) + seconds;
   gmtime_r(&moved, &tm);
   return ClockTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,   tm.tm_hour,
