@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/e2e_helpers.h"
 #include "e2e/pty_session.h"
 #include "support/door_sys_sample.h"
 
@@ -77,11 +78,5 @@ class DoorDirectory {
  private:
   std::string path_;
 };
-
-// Answers one prompt once it is on the screen.
-inline void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-  ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-  door.Send(keys);
-}
 
 }  // namespace talvo::e2e

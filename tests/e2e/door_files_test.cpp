@@ -34,14 +34,7 @@ std::string AttemptRecord(const std::string& name, int count) {
 
 // The ORDER.DAT record of the order PlaceOrder types.
 std::string OrderRecord() {
-  return std::string(" \r\n") + "Name ................. " + Padded("ANNA BERG", 35) + "\r\n" +
-         "Address .............. " + Padded("3 HAMNGATAN", 35) + "\r\n" +
-         "City/Town/Village .... " + Padded("UPPSALA", 25) + "\r\n" + "State/Province ....... " +
-         Padded("UPPLAND", 20) + "\r\n" + "Zip/Postal Code ...... " + Padded("75310", 10) + "\r\n" +
-         "Country .............. " + Padded("SWEDEN", 25) + "\r\n" + "Type of Card ......... " +
-         Padded("Visa", 10) + "\r\n" + "Card Number .......... " + "4111 1111 1111 1111" + "\r\n" +
-         "Expiration Date ...... " + "12/29" + "\r\n" + "Subscription Yr(s).... " + Padded("2", 5) +
-         "\r\n" + "Total Charged ........ $185.00\r\n";
+  return VisaOrderRecord("ANNA BERG", "3 HAMNGATAN", "UPPSALA", "UPPLAND", "75310", "SWEDEN");
 }
 
 // An exclusive fcntl lock on a whole file, held by this process, so the door (another
@@ -82,12 +75,6 @@ class DoorFiles : public ::testing::Test {
 
   PtySession StartDoor() { return PtySession({TALVO_BINARY, Path("door.cfg"), "/FD"}, directory_); }
 
-  // Answers one prompt once it is on the screen.
-  static void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-    door.Send(keys);
-  }
-
   // From the start of the call to the confirmation of a paid order, answered with Enter.
   static void PlaceOrder(PtySession& door) {
     Answer(door, "You have used up all the attempts your Sysop allows today!", "\r");
@@ -98,14 +85,7 @@ class DoorFiles : public ::testing::Test {
     Answer(door, "Your State/Province?", "Uppland\r");
     Answer(door, "Your Zip/Postal Code?", "75310\r");
     Answer(door, "Your Country?", "Sweden\r");
-    Answer(door, "Type of Card <V>isa or <M>astercard:", "v\r");
-    Answer(door, "Enter the Credit Card Number:", "4111 1111 1111 1111\r");
-    Answer(door, "The Expiration Date on the Credit Card:", "12/29\r");
-    Answer(door, "Which NUMBER are you ordering?", "6\r");
-    Answer(door, "Enter Card Number again for Verification:", "4111 1111 1111 1111\r");
-    Answer(door, "Is the NAME ON THE CARD the same as you entered above? [Y/n]:", "Y\r");
-    Answer(door, "Is everything correct? [Y/n] >", "\r");
-    Answer(door, "Are you sure you wish to place this order? [Y/n] >", "\r");
+    AnswerVisaCardQuestions(door);
   }
 
   // DOOR.SYS as the door writes it back after a call of under a minute or just over one.

@@ -59,11 +59,6 @@ class DownloadCall : public ::testing::Test {
 
   PtySession StartDoor() { return PtySession({TALVO_BINARY, door_ + "/door.cfg", "/FD"}, door_); }
 
-  static void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-    door.Send(keys);
-  }
-
   // A call of a caller already over the limit: the menu at once, then the download in the
   // protocol of key received by the caller's program.
   void Download(const std::string& key, const std::vector<std::string>& receiver) {

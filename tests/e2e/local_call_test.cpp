@@ -22,12 +22,6 @@ class LocalCall : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + directory_).c_str()); }
 
-  // Answers one prompt once it is on the screen.
-  void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-    door.Send(keys);
-  }
-
   std::string directory_;
 };
 
@@ -71,16 +65,8 @@ TEST_F(LocalCall, PaidOrderTypedAtTheKeyboardIsRecordedAndTheCallEndsCleanly) {
   EXPECT_EQ(door.WaitExit(), 0);
   EXPECT_NE(door.Screen().find("Returning you to DOS"), std::string::npos) << door.Screen();
 
-  const std::string expected =
-      std::string(" \r\n") + "Name ................. " + Padded("JOHN SMITH", 35) + "\r\n" +
-      "Address .............. " + Padded("12 MAIN STREET", 35) + "\r\n" +
-      "City/Town/Village .... " + Padded("SPRINGFIELD", 25) + "\r\n" + "State/Province ....... " +
-      Padded("IL", 20) + "\r\n" + "Zip/Postal Code ...... " + Padded("62704", 10) + "\r\n" +
-      "Country .............. " + Padded("USA", 25) + "\r\n" + "Type of Card ......... " +
-      Padded("Visa", 10) + "\r\n" + "Card Number .......... " + "4111 1111 1111 1111" + "\r\n" +
-      "Expiration Date ...... " + "12/29" + "\r\n" + "Subscription Yr(s).... " + Padded("2", 5) +
-      "\r\n" + "Total Charged ........ $185.00\r\n";
-  EXPECT_EQ(ReadFile(directory_ + "/ORDER.DAT"), expected);
+  EXPECT_EQ(ReadFile(directory_ + "/ORDER.DAT"),
+            VisaOrderRecord("JOHN SMITH", "12 MAIN STREET", "SPRINGFIELD", "IL", "62704", "USA"));
   struct stat info {};
   ASSERT_EQ(stat((directory_ + "/ORDER.DAT").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);

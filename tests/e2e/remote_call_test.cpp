@@ -50,12 +50,6 @@ class RemoteCall : public ::testing::Test {
     return PtySession({TALVO_BINARY, directory_ + "/door.cfg", "/FD"}, directory_);
   }
 
-  // Answers one prompt once it is on the screen.
-  static void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-    door.Send(keys);
-  }
-
   // DOOR.SYS as written back after a call of under a minute or just over one.
   void ExpectWrittenBack(std::vector<std::string> lines, const std::string& what) {
     const std::vector<std::string> written = DosLines(ReadFile(DropFile()));

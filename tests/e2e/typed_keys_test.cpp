@@ -42,12 +42,6 @@ class TypedKeys : public ::testing::Test {
   }
   void TearDown() override { std::system(("rm -rf " + directory_).c_str()); }
 
-  // Answers one prompt once it is on the screen.
-  static void Answer(PtySession& door, const std::string& prompt, const std::string& keys) {
-    ASSERT_TRUE(door.WaitForText(prompt)) << "waiting for: " << prompt << "\n" << door.Screen();
-    door.Send(keys);
-  }
-
   std::string directory_;
 };
 
@@ -197,29 +191,14 @@ TEST_F(TypedKeys, TheCallersDelErasesAndTheCallersKeySequencesNeverReachOrderDat
   Answer(door, "Your State/Province?", "IL\x1b[1;5D\x1b[200~\r");
   Answer(door, "Your Zip/Postal Code?", "62704\r");
   Answer(door, "Your Country?", "USA\r");
-  Answer(door, "Type of Card <V>isa or <M>astercard:", "v\r");
-  Answer(door, "Enter the Credit Card Number:", "4111 1111 1111 1111\r");
-  Answer(door, "The Expiration Date on the Credit Card:", "12/29\r");
-  Answer(door, "Which NUMBER are you ordering?", "6\r");
-  Answer(door, "Enter Card Number again for Verification:", "4111 1111 1111 1111\r");
-  Answer(door, "Is the NAME ON THE CARD the same as you entered above? [Y/n]:", "Y\r");
-  Answer(door, "Is everything correct? [Y/n] >", "\r");
-  Answer(door, "Are you sure you wish to place this order? [Y/n] >", "\r");
+  AnswerVisaCardQuestions(door);
   Answer(door, "Thank you for your order!", "");
   EXPECT_EQ(door.Screen().find("[D"), std::string::npos) << door.Screen();
   Answer(door, "Press <ENTER> to Continue", "\r");
   EXPECT_EQ(door.WaitExit(), 0);
 
-  const std::string expected =
-      std::string(" \r\n") + "Name ................. " + Padded("JOHN SMITH", 35) + "\r\n" +
-      "Address .............. " + Padded("12 MAIN STREET", 35) + "\r\n" +
-      "City/Town/Village .... " + Padded("SHELBVILLE", 25) + "\r\n" + "State/Province ....... " +
-      Padded("IL", 20) + "\r\n" + "Zip/Postal Code ...... " + Padded("62704", 10) + "\r\n" +
-      "Country .............. " + Padded("USA", 25) + "\r\n" + "Type of Card ......... " +
-      Padded("Visa", 10) + "\r\n" + "Card Number .......... " + "4111 1111 1111 1111" + "\r\n" +
-      "Expiration Date ...... " + "12/29" + "\r\n" + "Subscription Yr(s).... " + Padded("2", 5) +
-      "\r\n" + "Total Charged ........ $185.00\r\n";
-  EXPECT_EQ(ReadFile(directory_ + "/ORDER.DAT"), expected);
+  EXPECT_EQ(ReadFile(directory_ + "/ORDER.DAT"),
+            VisaOrderRecord("JOHN SMITH", "12 MAIN STREET", "SHELBVILLE", "IL", "62704", "USA"));
 }
 
 }  // namespace
